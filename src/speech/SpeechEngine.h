@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace speech {
+
+// One phrase a command set can produce: what the screens compare (text) and, where the
+// command-set file gives one, how it is said (pronunciation, engine-specific notation).
+struct PhraseEntry
+{
+    QString text;
+    QString pronunciation;
+    friend bool operator==(const PhraseEntry &, const PhraseEntry &) = default;
+};
+
+// A recogniser behind the speech service. The service tells it which phrases are live
+// (the union of every active rule of every context); it answers with the display text of
+// a phrase it heard. Signals may be emitted from any thread: the service receives them
+// queued on the GUI thread.
+class SpeechEngine : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~SpeechEngine() override = default;
+
+    // Called on the GUI thread whenever a rule state changes. Cheap: no model reload.
+    virtual void setPhrases(const QList<PhraseEntry> &phrases) = 0;
+
+Q_SIGNALS:
+    void recognized(const QString &text);
+    // Something was heard but not confidently one of the phrases.
+    void falseRecognition();
+    // A parent-readable remark about the speech set-up (no microphone, a word that cannot
+    // be pronounced...). Emitted once per cause.
+    void problem(const QString &message);
+};
+
+} // namespace speech

@@ -1,0 +1,143 @@
+#include "speech/CommandGrammar.h"
+#include "speech/SpeechError.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using speech::CommandGrammar;
+
+class TestCommandGrammar : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void phrases_data();
+    void phrases();
+    void legacyEncodings();
+    void rulesAndStates();
+    void malformed_data();
+    void malformed();
+};
+
+static QStringList topLevelTexts(const CommandGrammar &g)
+{
+    QStringList out;
+    for (const auto &rule : g.rules()) {
+        if (rule.topLevel)
+            for (const auto &p : rule.phrases)
+                out << p.text;
+    }
+    return out;
+}
+
+void TestCommandGrammar::phrases_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("list of words")
+        << R"(<GRAMMAR LANGID="804"><RULE NAME="a" TOPLEVEL="ACTIVE"><L><P>动物</P><P>植物</P></L></RULE></GRAMMAR>)"_ba
+        << QStringList{u"动物"_s, u"植物"_s};
+    QTest::newRow("lower-case names")
+        << R"(<grammar langid="804"><rule name="a" toplevel="active"><list><p>老虎</p><phrase>狮子</phrase></list></rule></grammar>)"_ba
+        << QStringList{u"老虎"_s, u"狮子"_s};
+    QTest::newRow("sequence joins Chinese without blanks")
+        << R"(<GRAMMAR><RULE NAME="a" TOPLEVEL="ACTIVE"><P>人造</P><P>物品</P></RULE></GRAMMAR>)"_ba
+        << QStringList{u"人造物品"_s};
+    QTest::newRow("sequence joins latin words with a blank")
+        << R"(<GRAMMAR><RULE NAME="a" TOPLEVEL="ACTIVE"><P>go</P><P>home</P></RULE></GRAMMAR>)"_ba
+        << QStringList{u"go home"_s};
+    QTest::newRow("optional part")
+        << R"(<GRAMMAR><RULE NAME="a" TOPLEVEL="ACTIVE"><O>小</O><P>汽车</P></RULE></GRAMMAR>)"_ba
+        << QStringList{u"汽车"_s, u"小汽车"_s};
+    QTest::newRow("DISP replaces the display text")
+        << R"(<GRAMMAR><RULE NAME="a" TOPLEVEL="ACTIVE"><P DISP="豹子">bao zi</P></RULE></GRAMMAR>)"_ba
+        << QStringList{u"豹子"_s};
+    QTest::newRow("rule reference by name, only top-level rules listen")
+        << R"(<GRAMMAR><RULE NAME="animals"><L><P>老虎</P><P>狮子</P></L></RULE>
+              <RULE NAME="top" TOPLEVEL="ACTIVE"><RULEREF NAME="animals"/></RULE></GRAMMAR>)"_ba
+        << QStringList{u"老虎"_s, u"狮子"_s};
+    QTest::newRow("rule reference by defined id")
+        << R"(<GRAMMAR><DEFINE><ID NAME="RID_A" VAL="7"/></DEFINE><RULE ID="RID_A"><P>苹果</P></RULE>
+              <RULE NAME="top" TOPLEVEL="ACTIVE"><RULEREF REFID="RID_A"/></RULE></GRAMMAR>)"_ba
+        << QStringList{u"苹果"_s};
+    QTest::newRow("MIN 0 makes a phrase optional")
+        << R"(<GRAMMAR><RULE NAME="a" TOPLEVEL="ACTIVE"><P MIN="0">请</P><P>返回</P></RULE></GRAMMAR>)"_ba
+        << QStringList{u"返回"_s, u"请返回"_s};
+    QTest::newRow("duplicates listed once")
+        << R"(<GRAMMAR><RULE NAME="a" TOPLEVEL="ACTIVE"><L><P>帮助</P><P>帮助</P></L></RULE></GRAMMAR>)"_ba
+        << QStringList{u"帮助"_s};
+    const QString utf16 = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><GRAMMAR><RULE NAME=\"a\" "
+                          "TOPLEVEL=\"ACTIVE\"><P>退出</P></RULE></GRAMMAR>"_s;
+    QTest::newRow("UTF-16 with byte-order mark")
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+        << QStringList{u"退出"_s};
+}
+
+void TestCommandGrammar::phrases()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QStringList, texts);
+    QCOMPARE(topLevelTexts(CommandGrammar::parse(xml)), texts);
+}
+
+void TestCommandGrammar::legacyEncodings()
+{
+    // A file saved by a Chinese editor in the legacy code page, saying so in its declaration.
+    const QByteArray gbk = "<?xml version=\"1.0\" encoding=\"GB2312\"?><GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><P>"
+                           "\xC0\xCF\xBB\xA2" "</P></RULE></GRAMMAR>";
+    QCOMPARE(topLevelTexts(CommandGrammar::parse(gbk)), QStringList{u"老虎"_s});
+}
+
+void TestCommandGrammar::rulesAndStates()
+{
+    const auto g = CommandGrammar::parse(
+        R"(<GRAMMAR><RULE NAME="on" ID="3" TOPLEVEL="ACTIVE"><P PRON="lao3 hu3">老虎</P></RULE>
+           <RULE NAME="off" TOPLEVEL="INACTIVE"><P>狮子</P></RULE><RULE NAME="sub"><P>x</P></RULE></GRAMMAR>)"_ba);
+    QCOMPARE(g.rules().size(), 3);
+    QCOMPARE(g.rules()[0].id, 3);
+    QVERIFY(g.rules()[0].initiallyActive);
+    QCOMPARE(g.rules()[0].phrases.first().pronunciation, u"lao3 hu3"_s);
+    QVERIFY(g.rules()[1].topLevel && !g.rules()[1].initiallyActive);
+    QVERIFY(!g.rules()[2].topLevel);
+}
+
+void TestCommandGrammar::malformed_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("empty file") << ""_ba << u"empty"_s;
+    QTest::newRow("not XML") << "动物 植物"_ba << u"XML"_s;
+    QTest::newRow("unclosed element") << "<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><P>x</RULE></GRAMMAR>"_ba << u"XML"_s;
+    QTest::newRow("wrong root") << "<RULES><RULE/></RULES>"_ba << u"GRAMMAR"_s;
+    QTest::newRow("no rule") << "<GRAMMAR></GRAMMAR>"_ba << u"no RULE"_s;
+    QTest::newRow("no top-level rule") << "<GRAMMAR><RULE NAME=\"a\"><P>x</P></RULE></GRAMMAR>"_ba << u"top-level"_s;
+    QTest::newRow("dictation") << "<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><DICTATION/></RULE></GRAMMAR>"_ba << u"DICTATION"_s;
+    QTest::newRow("unknown element") << "<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><FOO/></RULE></GRAMMAR>"_ba << u"FOO"_s;
+    QTest::newRow("unknown rule reference") << "<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><RULEREF NAME=\"b\"/></RULE></GRAMMAR>"_ba << u"unknown rule"_s;
+    QTest::newRow("recursive rule") << "<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\"><P>x</P><RULEREF NAME=\"a\"/></RULE></GRAMMAR>"_ba << u"itself"_s;
+    QTest::newRow("bad TOPLEVEL") << "<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"YES\"><P>x</P></RULE></GRAMMAR>"_ba << u"TOPLEVEL"_s;
+    QTest::newRow("undefined id") << "<GRAMMAR><RULE ID=\"RID_X\" TOPLEVEL=\"ACTIVE\"><P>x</P></RULE></GRAMMAR>"_ba << u"not defined"_s;
+    // Ten nested lists of ten words would be ten billion phrases.
+    QByteArray huge = "<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\">";
+    for (int i = 0; i < 10; ++i)
+        huge += "<L><P>a</P><P>b</P><P>c</P><P>d</P><P>e</P><P>f</P><P>g</P><P>h</P><P>i</P><P>j</P></L>";
+    huge += "</RULE></GRAMMAR>";
+    QTest::newRow("combinatorial explosion") << huge << u"too many"_s;
+    QTest::newRow("bad legacy bytes") << "<?xml version=\"1.0\" encoding=\"GBK\"?><GRAMMAR>\xFF\xFF</GRAMMAR>"_ba << u"encoding"_s;
+}
+
+void TestCommandGrammar::malformed()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, reason);
+    try {
+        CommandGrammar::parse(xml);
+        QFAIL("a malformed grammar was accepted");
+    } catch (const speech::SpeechError &e) {
+        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCommandGrammar)
+#include "tst_commandgrammar.moc"
