@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+// A screen's fixed design: its window title, its stage and background, and its controls in
+// stacking order (bottom first). Positions are stage pixels.
+namespace design {
+
+enum class Kind {
+    Image,      // lightweight picture: hot area, highlight or picture slot
+    PictureBox, // the hidden picture buffer of the scenes
+    Label,      // the word display of the scenes
+    HiddenList, // file list, list box, combo box: kept as data, never shown
+};
+
+struct Control
+{
+    QString name;
+    Kind kind;
+    QRect rect;
+    bool visibleAtLoad;
+    QString picture; // resource name under :/art/, or empty
+};
+
+// A hot area and the highlight shown while the pointer is over it; both run `command`.
+struct HoverPair
+{
+    QString hotArea;
+    QString highlight;
+    int command;
+};
+
+struct Screen
+{
+    QString title;
+    QString stageName;
+    QString background;
+    QList<Control> controls;
+    QList<HoverPair> pairs;
+    // The help screen shows at most one highlight at a time.
+    bool oneHighlightAtATime = false;
+};
+
+inline constexpr int StageWidth = 1024;
+inline constexpr int StageHeight = 768;
+
+const Screen &mainMenu();
+const Screen &help();
+// The scenes: 0 animals, 1 plants, 2 man-made objects.
+const Screen &scene(int index);
+
+} // namespace design

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// A lightweight picture on the stage: draws its picture unscaled at its top-left corner,
+// is fully transparent without one, and still takes the pointer over its whole rectangle.
+// Giving it a picture sizes it to the picture and keeps its top-left corner.
+class ImageControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget *stage);
+
+    void setPicture(const QPixmap &picture);
+    const QPixmap &picture() const { return m_picture; }
+
+    // Only hot areas react to pointer moves; other controls swallow them, so a move over a
+    // highlight, the word label or a picture slot changes nothing.
+    void setReactsToMoves(bool reacts);
+
+Q_SIGNALS:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    bool m_pressed = false;
+};

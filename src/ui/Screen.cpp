@@ -1,0 +1,171 @@
+#include "Screen.h"
+
+#include "ImageControl.h"
+#include "WordLabel.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The stage: the screen's background picture at its top-left corner.
+class Stage : public QWidget
+{
+public:
+    Stage(const QPixmap &background, QWidget *window) : QWidget(window), m_background(background)
+    {
+        setFixedSize(design::StageWidth, design::StageHeight);
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 128));
+        painter.drawPixmap(0, 0, m_background);
+    }
+
+private:
+    QPixmap m_background;
+};
+
+QPixmap artwork(const QString &name)
+{
+    return name.isEmpty() ? QPixmap() : QPixmap(u":/art/"_s + name);
+}
+
+} // namespace
+
+Screen::Screen(const design::Screen &design, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_design(design)
+{
+    setWindowTitle(design.title);
+    setWindowIcon(QIcon(u":/art/icon.ico"_s));
+    QPalette navy = palette();
+    navy.setColor(QPalette::Window, QColor(0, 0, 128));
+    setPalette(navy);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    m_stage = new Stage(artwork(design.background), this);
+    m_stage->setObjectName(design.stageName);
+    m_stage->installEventFilter(this);
+
+    // Later controls are stacked above earlier ones, as in the design tables.
+    for (const design::Control &c : design.controls) {
+        QWidget *w = nullptr;
+        switch (c.kind) {
+        case design::Kind::HiddenList:
+            continue; // data only
+        case design::Kind::Image:
+        case design::Kind::PictureBox: {
+            auto *image = new ImageControl(m_stage);
+            image->setGeometry(c.rect);
+            image->setPicture(artwork(c.picture));
+            m_images.insert(c.name, image);
+            w = image;
+            break;
+        }
+        case design::Kind::Label: {
+            auto *label = new WordLabel(m_stage);
+            label->setGeometry(c.rect);
+            m_labels.insert(c.name, label);
+            w = label;
+            break;
+        }
+        }
+        w->setObjectName(c.name);
+        w->setVisible(c.visibleAtLoad);
+    }
+
+    for (const design::HoverPair &pair : design.pairs) {
+        ImageControl *hot = image(pair.hotArea);
+        ImageControl *highlight = image(pair.highlight);
+        hot->setReactsToMoves(true);
+        connect(hot, &ImageControl::mouseMoved, this, [this, pair] { hotAreaMouseMove(pair); });
+        connect(hot, &ImageControl::clicked, this, [this, pair] { runCommand(pair.command); });
+        connect(highlight, &ImageControl::clicked, this, [this, pair] { runCommand(pair.command); });
+    }
+    resize(design::StageWidth, design::StageHeight);
+}
+
+void Screen::Form_Resize()
+{
+    // Offsets in single precision, as the design's coordinates are; the window position
+    // of the stage is the offset rounded down to a whole pixel.
+    const float stageWidth = float(m_stage->width());
+    const float left = (float(width()) - stageWidth) / 2.0f;
+    const float stageHeight = float(m_stage->height());
+    const float top = (float(height()) - stageHeight) / 2.0f;
+    m_stageOffset = QPointF(left, top);
+    m_stage->move(int(std::floor(left)), int(std::floor(top)));
+}
+
+void Screen::Form_MouseMove()
+{
+    stageMouseMove();
+}
+
+void Screen::stageMouseMove()
+{
+    for (const design::HoverPair &pair : m_design.pairs)
+        image(pair.highlight)->setVisible(false);
+}
+
+void Screen::hotAreaMouseMove(const design::HoverPair &pair)
+{
+    image(pair.highlight)->setVisible(true);
+    if (!m_design.oneHighlightAtATime)
+        return;
+    for (const design::HoverPair &other : m_design.pairs) {
+        if (other.highlight != pair.highlight)
+            image(other.highlight)->setVisible(false);
+    }
+}
+
+void Screen::showFullScreenOnScreen()
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s)
+        setGeometry(s->geometry());
+    showFullScreen();
+    raise();
+    activateWindow();
+}
+
+void Screen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Screen::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    Form_MouseMove();
+}
+
+bool Screen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_stage && event->type() == QEvent::MouseMove) {
+        stageMouseMove();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Screen::closeEvent(QCloseEvent *event)
+{
+    // A window manager's close button: leave the screen as its exit command would.
+    event->ignore();
+    Q_EMIT closeRequested();
+}

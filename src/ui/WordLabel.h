@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLabel>
+
+// The scenes' word display: red text at 72 points in the brush face, centred, on a
+// transparent back.
+class WordLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit WordLabel(QWidget *stage);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// The program's mascot: a smiling yellow face wearing a grey headset with a
+// small microphone at its lower right. Also used as the studio logo.
+void drawHeadsetFace(QPainter &p, const QRectF &box);
+QImage iconImage(int size);
+
+// Writes a Windows icon holding every image (32-bit entries with alpha).
+bool writeIco(const QList<QImage> &images, const QString &path, QString *error);

@@ -1,0 +1,86 @@
+// artgen: paints the screen artwork of the game.
+//   artgen --fonts <node_modules/@fontsource> --out <dir>
+
+#include "Fonts.h"
+#include "GifWriter.h"
+#include "Icon.h"
+#include "Screens.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "artgen: %s\n", qPrintable(message));
+    return 1;
+}
+
+bool save(const Picture &picture, const QDir &out, QString *error)
+{
+    const QString path = out.filePath(picture.file);
+    if (picture.file.endsWith(u".gif"_s)) {
+        if (!writeGif(picture.image, path, error))
+            return false;
+        // giflib creates its files private to the user; these are ordinary data.
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadGroup | QFile::ReadOther);
+        return true;
+    }
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(false);
+    if (!writer.write(picture.image.convertToFormat(QImage::Format_RGB888))) {
+        *error = path + u": "_s + writer.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Runs during the build, where there is no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Paints the screen artwork of the game."_s);
+    parser.addHelpOption();
+    const QCommandLineOption fontsOption(u"fonts"_s, u"The @fontsource folder of node_modules."_s, u"dir"_s);
+    const QCommandLineOption outOption(u"out"_s, u"Folder to write the pictures to."_s, u"dir"_s);
+    parser.addOption(fontsOption);
+    parser.addOption(outOption);
+    parser.process(app);
+    if (!parser.isSet(fontsOption) || !parser.isSet(outOption))
+        return fail(u"usage: artgen --fonts <@fontsource dir> --out <dir>"_s);
+
+    QString error;
+    Fonts fonts;
+    if (!fonts.load(parser.value(fontsOption), &error))
+        return fail(error);
+
+    const QDir out(parser.value(outOption));
+    if (!out.mkpath(u"."_s))
+        return fail(u"cannot create "_s + out.path());
+
+    const QList<Picture> pictures = paintScreens(fonts);
+    if (!fonts.missing().isEmpty())
+        return fail(u"the fonts lack these characters: "_s + fonts.missing());
+    for (const Picture &picture : pictures) {
+        if (!save(picture, out, &error))
+            return fail(error);
+    }
+    if (!writeIco({iconImage(16), iconImage(32), iconImage(48)}, out.filePath(u"icon.ico"_s), &error))
+        return fail(error);
+    return 0;
+}
