@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace scenes {
+
+// The item index pictext.ini: GBK text in which an entry "[N." leads from the words after
+// it to the picture folder 999/N.
+namespace PictureIndex {
+
+// Reads the whole file and decodes it from GBK. On failure returns an empty text and says
+// why in `error`.
+QString read(const QString &path, QString *error);
+
+struct Lookup
+{
+    bool found = false;
+    double folder = 0;
+    QString reason; // why nothing was found, for the parent
+};
+
+// The first occurrence of the word, the last "[" at or before it, the first "." at or after
+// that "["; the number text between them read as by the value-of-text conversion.
+Lookup find(const QString &picText, const QString &word);
+
+// The value-of-text conversion: blanks, tabs and line feeds are ignored anywhere; "&H" and
+// "&O" prefixes; reading stops at the first character that cannot continue the number; a
+// text that does not begin with a number gives 0.
+double valueOfText(QStringView text);
+
+// The folder name of a number: plain decimal, no leading zeros, no fraction.
+QString folderName(double number);
+
+} // namespace PictureIndex
+} // namespace scenes

@@ -1,0 +1,101 @@
+#include "support/TestSupport.h"
+
+#include "scenes/PictureIndex.h"
+
+using namespace scenes;
+
+class TestPictureIndex : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void lookup_data();
+    void lookup();
+    void valueOfText_data();
+    void valueOfText();
+    void readsGbkAndRefusesOtherText();
+};
+
+void TestPictureIndex::lookup_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("plain entry") << u"[1.老虎]\r\n[2.狮子]\r\n"_s << u"狮子"_s << true << u"2"_s;
+    QTest::newRow("first occurrence wins")
+        << u"[1.老虎 不是狮子]\r\n[2.狮子]\r\n"_s << u"狮子"_s << true << u"1"_s;
+    QTest::newRow("leading zeros") << u"[007.老虎]"_s << u"老虎"_s << true << u"7"_s;
+    QTest::newRow("blanks before the digits") << u"[  7.老虎]"_s << u"老虎"_s << true << u"7"_s;
+    QTest::newRow("blanks, tabs and line feeds inside") << u"[1 2\t3\n.老虎]"_s << u"老虎"_s << true << u"123"_s;
+    QTest::newRow("the dot after the word ends the number") << u"[7 老虎.]"_s << u"老虎"_s << true << u"7"_s;
+    QTest::newRow("number text that is not a number") << u"[x7.老虎]"_s << u"老虎"_s << true << u"0"_s;
+    QTest::newRow("number stops at the first non-digit") << u"[12a3.老虎]"_s << u"老虎"_s << true << u"12"_s;
+    QTest::newRow("hexadecimal prefix") << u"[&H1A.老虎]"_s << u"老虎"_s << true << u"26"_s;
+    QTest::newRow("octal prefix") << u"[&O17.老虎]"_s << u"老虎"_s << true << u"15"_s;
+    QTest::newRow("word not in the index") << u"[1.老虎]"_s << u"熊猫"_s << false << QString();
+    QTest::newRow("no [ before the word") << u"老虎 [1.狮子]"_s << u"老虎"_s << false << QString();
+    QTest::newRow("no . after the [") << u"[1 老虎]"_s << u"老虎"_s << false << QString();
+    QTest::newRow("empty index") << QString() << u"老虎"_s << false << QString();
+}
+
+void TestPictureIndex::lookup()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, word);
+    QFETCH(bool, found);
+    QFETCH(QString, folder);
+    const PictureIndex::Lookup l = PictureIndex::find(index, word);
+    QCOMPARE(l.found, found);
+    if (found)
+        QCOMPARE(PictureIndex::folderName(l.folder), folder);
+    else
+        QVERIFY(l.reason.contains(word));
+}
+
+void TestPictureIndex::valueOfText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("empty") << QString() << 0.0;
+    QTest::newRow("sign") << u"-5"_s << -5.0;
+    QTest::newRow("exponent") << u"1E3"_s << 1000.0;
+    QTest::newRow("dangling exponent") << u"4E"_s << 4.0;
+    QTest::newRow("full-width digits are not digits") << u"７"_s << 0.0;
+    QTest::newRow("hex stops at a non-hex digit") << u"&HFG"_s << 15.0;
+    QTest::newRow("hex in lower case") << u"&hff"_s << 255.0;
+}
+
+void TestPictureIndex::valueOfText()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(PictureIndex::valueOfText(text), value);
+}
+
+void TestPictureIndex::readsGbkAndRefusesOtherText()
+{
+    ProgramFolderFixture folder;
+    folder.write(u"gbk.ini"_s, gbk(u"; 索引\r\n[3.猎豹]\r\n"_s));
+    folder.write(u"utf8.ini"_s, u"[3.猎豹]\r\n"_s.toUtf8());
+    QString error;
+    const QString text = PictureIndex::read(folder.path(u"gbk.ini"_s), &error);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(PictureIndex::find(text, u"猎豹"_s).found, true);
+
+    // A file saved as UTF-8 reads as other characters: no match, no crash.
+    const QString utf8 = PictureIndex::read(folder.path(u"utf8.ini"_s), &error);
+    QCOMPARE(PictureIndex::find(utf8, u"猎豹"_s).found, false);
+
+    // Bytes that are not GBK at all are reported.
+    folder.write(u"bad.ini"_s, "[1.\xFF\xFF]");
+    PictureIndex::read(folder.path(u"bad.ini"_s), &error);
+    QVERIFY(error.contains(u"GBK"_s));
+
+    error.clear();
+    QVERIFY(PictureIndex::read(folder.path(u"missing.ini"_s), &error).isEmpty());
+    QVERIFY(error.contains(u"missing.ini"_s));
+}
+
+QTEST_GUILESS_MAIN(TestPictureIndex)
+#include "tst_pictureindex.moc"

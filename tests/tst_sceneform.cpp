@@ -1,0 +1,373 @@
+#include "support/TestSupport.h"
+
+#include "scenes/SceneForm.h"
+#include "ui/ImageControl.h"
+
+#include <QLabel>
+
+// The picture-word scenes: start-up, item words and pictures, navigation and bad data.
+class TestSceneForm : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void slotsCloseUpIntoRows_data();
+    void slotsCloseUpIntoRows();
+    void itemWords_data();
+    void itemWords();
+    void picturesFirstOrLabelFirst_data();
+    void picturesFirstOrLabelFirst();
+    void picturesAreReadAgainEveryTime();
+    void slotTakesThePictureSize();
+    void navigation_data();
+    void navigation();
+    void helpClickOrder_data();
+    void helpClickOrder();
+    void everyVisitStartsAfresh();
+    void menuStillHearsItsWords();
+    void badData_data();
+    void badData();
+
+private:
+    SceneForm *open(ScreenId id);
+    std::unique_ptr<RecordingMessages> m_boxes;
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::unique_ptr<TextSpeech> m_speech;
+    std::unique_ptr<Screens> m_screens;
+};
+
+// Records the word label at the moment a message box comes up.
+class LabelAtMessage : public RecordingMessages
+{
+public:
+    void show(const QString &text, const QString &title, Icon icon) override
+    {
+        RecordingMessages::show(text, title, icon);
+        if (auto *scene = Screens::get<SceneForm>(ScreenId::Form2))
+            labels << scene->Label1()->text();
+    }
+    QStringList labels;
+};
+
+void TestSceneForm::init()
+{
+    m_boxes = std::make_unique<RecordingMessages>();
+    m_folder = std::make_unique<ProgramFolderFixture>();
+    m_folder->addDefaultCommandSets();
+    m_folder->write(u"pictext.ini"_s, gbk(u"; 图片索引\r\n[1.老虎]\r\n[2.狮子]\r\n[3.猎豹]\r\n[4.黑熊]\r\n"
+                                           "[ 5.苹果]\r\n[6.火箭]\r\n"_s));
+    for (int n = 1; n <= 6; ++n)
+        writePictures(*m_folder, n);
+    m_speech = std::make_unique<TextSpeech>();
+    m_screens = std::make_unique<Screens>();
+}
+
+void TestSceneForm::cleanup()
+{
+    m_screens.reset();
+    m_speech.reset();
+    m_folder.reset();
+    m_boxes.reset();
+}
+
+SceneForm *TestSceneForm::open(ScreenId id)
+{
+    ScreenRegistry::instance().show(ScreenId::Form1);
+    ScreenRegistry::instance().show(id);
+    ScreenRegistry::instance().hide(ScreenId::Form1);
+    return Screens::get<SceneForm>(id);
+}
+
+static QList<QPair<int, int>> shownPictures(SceneForm *scene)
+{
+    QList<QPair<int, int>> out;
+    for (int i = 0; i < 9; ++i)
+        out << (scene->Image7(i)->picture().isNull() ? qMakePair(-1, -1) : pictureTag(scene->Image7(i)->picture()));
+    return out;
+}
+
+static QList<QPair<int, int>> folderPictures(int folder)
+{
+    QList<QPair<int, int>> out;
+    for (int k = 1; k <= 9; ++k)
+        out << qMakePair(folder, k);
+    return out;
+}
+
+void TestSceneForm::slotsCloseUpIntoRows_data()
+{
+    QTest::addColumn<ScreenId>("id");
+    QTest::addColumn<QList<int>>("lefts");
+    QTest::addColumn<QList<int>>("tops");
+    QTest::newRow("animals") << ScreenId::Form2 << QList<int>{672, 781, 890} << QList<int>{160, 280, 400};
+    QTest::newRow("plants") << ScreenId::Form3 << QList<int>{672, 781, 890} << QList<int>{176, 296, 416};
+    QTest::newRow("man-made objects") << ScreenId::form4 << QList<int>{664, 773, 882} << QList<int>{184, 304, 424};
+}
+
+void TestSceneForm::slotsCloseUpIntoRows()
+{
+    QFETCH(ScreenId, id);
+    QFETCH(QList<int>, lefts);
+    QFETCH(QList<int>, tops);
+    SceneForm *scene = open(id);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(scene->Image7(i)->geometry(), QRect(lefts[i % 3], tops[i / 3], 109, 120));
+}
+
+void TestSceneForm::itemWords_data()
+{
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("folder"); // -1: no pictures
+
+    QTest::newRow("tiger") << u"老虎"_s << u"老虎"_s << 1;
+    QTest::newRow("leopard shows the cheetah's pictures") << u"豹子"_s << u"豹子"_s << 3;
+    QTest::newRow("cheetah itself is no word of the scene") << u"猎豹"_s << QString() << -1;
+    QTest::newRow("a plant on the animals scene") << u"苹果"_s << QString() << -1;
+    QTest::newRow("trailing blank") << u"老虎 "_s << QString() << -1;
+    QTest::newRow("second word") << u"老虎 狮子"_s << QString() << -1;
+}
+
+void TestSceneForm::itemWords()
+{
+    QFETCH(QString, said);
+    QFETCH(QString, label);
+    QFETCH(int, folder);
+    SceneForm *scene = open(ScreenId::Form2);
+    scene->RC_Recognition(1, 0, 0, speech::RecoResult(said));
+    QCOMPARE(scene->Label1()->text(), label);
+    if (folder < 0) {
+        QVERIFY(scene->Image7(0)->picture().isNull());
+    } else {
+        QCOMPARE(shownPictures(scene), folderPictures(folder));
+        // The buffer is never seen and holds the ninth picture.
+        QVERIFY(!scene->Picture1()->isVisible());
+        QCOMPARE(pictureTag(scene->Picture1()->picture()), qMakePair(folder, 9));
+    }
+    QVERIFY(m_boxes->messages.isEmpty());
+}
+
+void TestSceneForm::picturesFirstOrLabelFirst_data()
+{
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("labelWhilePicturesLoad");
+    QTest::newRow("老虎: pictures first") << u"老虎"_s << u"黑熊"_s;
+    QTest::newRow("狮子: pictures first") << u"狮子"_s << u"黑熊"_s;
+    QTest::newRow("豹子: label first") << u"豹子"_s << u"豹子"_s;
+}
+
+void TestSceneForm::picturesFirstOrLabelFirst()
+{
+    QFETCH(QString, said);
+    QFETCH(QString, labelWhilePicturesLoad);
+    m_boxes.reset();
+    LabelAtMessage boxes;
+    SceneForm *scene = open(ScreenId::Form2);
+    m_speech->say(u"黑熊"_s);
+    // A missing fifth picture stops the loading with a message: the label seen then tells
+    // which step came first.
+    for (int n : {1, 2, 3})
+        QFile::remove(m_folder->path(u"999/%1/5.gif"_s.arg(n)));
+    m_speech->say(said);
+    QCOMPARE(boxes.labels, QStringList{labelWhilePicturesLoad});
+    QCOMPARE(scene->Label1()->text(), said);
+}
+
+void TestSceneForm::picturesAreReadAgainEveryTime()
+{
+    SceneForm *scene = open(ScreenId::Form2);
+    m_speech->say(u"黑熊"_s);
+    QCOMPARE(shownPictures(scene), folderPictures(4));
+    writePictures(*m_folder, 1);
+    QFile::remove(m_folder->path(u"999/4/1.gif"_s));
+    QFile::copy(m_folder->path(u"999/1/1.gif"_s), m_folder->path(u"999/4/1.gif"_s));
+    QFile::copy(m_folder->path(u"999/1/9.gif"_s), m_folder->path(u"999/4/10.gif"_s)); // never read
+    m_speech->say(u"黑熊"_s);
+    QCOMPARE(shownPictures(scene).first(), qMakePair(1, 1));
+    QCOMPARE(shownPictures(scene).last(), qMakePair(4, 9));
+}
+
+void TestSceneForm::slotTakesThePictureSize()
+{
+    writePictures(*m_folder, 1, 9, QSize(150, 100));
+    SceneForm *scene = open(ScreenId::Form2);
+    m_speech->say(u"老虎"_s);
+    // Its own size at its own corner; the neighbours do not move.
+    QCOMPARE(scene->Image7(0)->geometry(), QRect(672, 160, 150, 100));
+    QCOMPARE(scene->Image7(1)->geometry(), QRect(781, 160, 150, 100));
+}
+
+void TestSceneForm::navigation_data()
+{
+    QTest::addColumn<ScreenId>("id");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("spoken");
+    QTest::addColumn<int>("shows"); // ScreenId on view afterwards, -1: the game ended
+
+    for (auto [id, name] : {std::pair{ScreenId::Form2, "animals"}, {ScreenId::Form3, "plants"},
+                            {ScreenId::form4, "man-made"}}) {
+        for (bool spoken : {true, false}) {
+            const char *how = spoken ? "said" : "clicked";
+            QTest::addRow("%s: return %s", name, how) << id << u"返回"_s << spoken << int(ScreenId::Form1);
+            QTest::addRow("%s: help %s", name, how) << id << u"帮助"_s << spoken << int(ScreenId::help);
+            QTest::addRow("%s: exit %s", name, how) << id << u"退出"_s << spoken << -1;
+        }
+    }
+}
+
+void TestSceneForm::navigation()
+{
+    QFETCH(ScreenId, id);
+    QFETCH(QString, command);
+    QFETCH(bool, spoken);
+    QFETCH(int, shows);
+    ScreenRegistry &registry = ScreenRegistry::instance();
+    QSignalSpy ended(&registry, &ScreenRegistry::lastScreenUnloaded);
+    SceneForm *scene = open(id);
+    if (spoken) {
+        m_speech->say(command);
+    } else {
+        if (command == u"返回"_s)
+            scene->Image1_Click();
+        else if (command == u"退出"_s)
+            scene->Image3_Click();
+        else
+            scene->Image5_Click();
+    }
+    QVERIFY(!registry.isLoaded(id));
+    if (shows < 0) {
+        QCOMPARE(ended.size(), 1);
+        return;
+    }
+    QVERIFY(registry.find(ScreenId(shows))->isVisible());
+    QVERIFY(registry.isLoaded(ScreenId::Form1));
+    // The scene's words are gone with it; the menu's are still heard.
+    QStringList live;
+    for (const auto &p : speech::SpeechService::instance().livePhrases())
+        live << p.text;
+    QVERIFY(!live.contains(u"老虎"_s) && !live.contains(u"苹果"_s) && !live.contains(u"火箭"_s));
+    QVERIFY(live.contains(u"动物"_s));
+}
+
+// Records the order in which windows are shown and hidden.
+class ShowHideLog : public QObject
+{
+public:
+    QStringList log;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()
+            && static_cast<QWidget *>(o)->isWindow())
+            log << (e->type() == QEvent::Show ? u"show "_s : u"hide "_s) + static_cast<QWidget *>(o)->windowTitle();
+        return false;
+    }
+};
+
+void TestSceneForm::helpClickOrder_data()
+{
+    QTest::addColumn<ScreenId>("id");
+    QTest::addColumn<bool>("spoken");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("animals clicked") << ScreenId::Form2 << false << QStringList{u"show Form4"_s, u"hide Form2"_s};
+    QTest::newRow("plants clicked hides first") << ScreenId::Form3 << false << QStringList{u"hide Form3"_s, u"show Form4"_s};
+    QTest::newRow("plants said shows first") << ScreenId::Form3 << true << QStringList{u"show Form4"_s, u"hide Form3"_s};
+}
+
+void TestSceneForm::helpClickOrder()
+{
+    QFETCH(ScreenId, id);
+    QFETCH(bool, spoken);
+    QFETCH(QStringList, order);
+    SceneForm *scene = open(id);
+    ShowHideLog log;
+    qApp->installEventFilter(&log);
+    if (spoken)
+        m_speech->say(u"帮助"_s);
+    else
+        scene->Image5_Click();
+    qApp->removeEventFilter(&log);
+    QCOMPARE(log.log.mid(0, 2), order); // the help screen's title is "Form4"
+}
+
+void TestSceneForm::everyVisitStartsAfresh()
+{
+    SceneForm *scene = open(ScreenId::Form2);
+    m_speech->say(u"老虎"_s);
+    QCOMPARE(scene->Label1()->text(), u"老虎"_s);
+    m_folder->write(u"pictext.ini"_s, gbk(u"[4.老虎]\r\n"_s)); // edited while open
+    m_speech->say(u"返回"_s);
+    Screens::flush();
+    QCOMPARE(ScreenRegistry::instance().find(ScreenId::Form1)->isVisible(), true);
+    m_speech->say(u"动物"_s);
+    scene = Screens::get<SceneForm>(ScreenId::Form2);
+    QCOMPARE(scene->Label1()->text(), QString());
+    QVERIFY(scene->Image7(0)->picture().isNull());
+    m_speech->say(u"老虎"_s);
+    QCOMPARE(shownPictures(scene), folderPictures(4)); // the index was read again
+}
+
+void TestSceneForm::menuStillHearsItsWords()
+{
+    open(ScreenId::Form2);
+    m_speech->say(u"植物"_s); // a main-menu word only
+    ScreenRegistry &registry = ScreenRegistry::instance();
+    QVERIFY(registry.isLoaded(ScreenId::Form3));
+    QVERIFY(registry.isLoaded(ScreenId::Form2)); // the menu opens the other scene over it
+    m_speech->say(u"米拉多卡"_s);
+    QVERIFY(registry.find(ScreenId::help)->isVisible());
+}
+
+void TestSceneForm::badData_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QList<int>>("foldersShown"); // per slot after 老虎 then 黑熊
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("index missing") << u"remove pictext.ini"_s << QList<int>(9, -1) << u"pictext.ini"_s;
+    QTest::newRow("word not in the index") << u"index without 黑熊"_s << QList<int>(9, 1) << u"黑熊"_s;
+    QTest::newRow("no dot after the number") << u"index without dot"_s << QList<int>(9, 1) << u"黑熊"_s;
+    QTest::newRow("missing picture: later slots keep theirs")
+        << u"remove 999/4/4.gif"_s << QList<int>{4, 4, 4, 1, 1, 1, 1, 1, 1} << u"4.gif"_s;
+    QTest::newRow("unreadable picture")
+        << u"garble 999/4/7.gif"_s << QList<int>{4, 4, 4, 4, 4, 4, 1, 1, 1} << u"7.gif"_s;
+    QTest::newRow("index not in GBK") << u"index in UTF-8"_s << QList<int>(9, -1) << u"老虎"_s;
+}
+
+void TestSceneForm::badData()
+{
+    QFETCH(QString, damage);
+    QFETCH(QList<int>, foldersShown);
+    QFETCH(QString, reason);
+    if (damage == u"remove pictext.ini"_s)
+        QFile::remove(m_folder->path(u"pictext.ini"_s));
+    else if (damage == u"index without 黑熊"_s)
+        m_folder->write(u"pictext.ini"_s, gbk(u"[1.老虎]\r\n"_s));
+    else if (damage == u"index without dot"_s)
+        m_folder->write(u"pictext.ini"_s, gbk(u"[1.老虎]\r\n[4 黑熊]\r\n"_s));
+    else if (damage == u"index in UTF-8"_s)
+        m_folder->write(u"pictext.ini"_s, u"[1.老虎]\r\n[4.黑熊]\r\n"_s.toUtf8());
+    else if (damage.startsWith(u"remove "_s))
+        QFile::remove(m_folder->path(damage.mid(7)));
+    else if (damage.startsWith(u"garble "_s))
+        m_folder->write(damage.mid(7), "not a picture");
+
+    SceneForm *scene = open(ScreenId::Form2);
+    m_speech->say(u"老虎"_s);
+    m_speech->say(u"黑熊"_s);
+    m_speech->say(u"黑熊"_s);
+    QList<int> shown;
+    for (const auto &tag : shownPictures(scene))
+        shown << tag.first;
+    QCOMPARE(shown, foldersShown);
+    QCOMPARE(scene->Label1()->text(), u"黑熊"_s);
+    // One box per visit tells the parent; the child is not interrupted again.
+    QCOMPARE(m_boxes->messages.size(), 1);
+    QVERIFY2(m_boxes->messages.first().text.contains(reason), qPrintable(m_boxes->messages.first().text));
+    // The scene stays usable.
+    scene->Image1_Click();
+    QVERIFY(ScreenRegistry::instance().find(ScreenId::Form1)->isVisible());
+}
+
+QTEST_MAIN(TestSceneForm)
+#include "tst_sceneform.moc"

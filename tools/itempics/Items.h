@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Shot.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One word of the game and how its nine pictures are made.
+struct Item
+{
+    int number;
+    QString word;
+    Placement place;
+    QString scenes;    // backgrounds used in turn by pictures that name none
+    QStringList shots; // nine picture entries, see parseShot()
+};
+
+const QList<Item> &items();

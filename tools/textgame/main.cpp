@@ -1,0 +1,48 @@
+#include "app/ScreenRegistry.h"
+#include "app/Screens.h"
+#include "speech/SpeechService.h"
+#include "speech/TextEngine.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+
+    speech::TextEngine *engine = nullptr;
+    speech::SpeechService &service = speech::SpeechService::instance();
+    service.installRecognizer(u"键盘输入 中文 (typed Mandarin)"_s, [&engine] {
+        auto e = std::make_unique<speech::TextEngine>();
+        engine = e.get();
+        return e;
+    });
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char line[256];
+        if (!fgets(line, sizeof line, stdin)) {
+            input.setEnabled(false);
+            return;
+        }
+        const QString phrase = QString::fromUtf8(line).trimmed();
+        if (engine && !phrase.isEmpty())
+            engine->say(phrase);
+    });
+
+    ScreenRegistry &screens = ScreenRegistry::instance();
+    screens.setFactory(createScreen);
+    QObject::connect(&screens, &ScreenRegistry::lastScreenUnloaded, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    screens.show(ScreenId::Form1);
+    const int status = app.exec();
+    service.reset();
+    return status;
+}
