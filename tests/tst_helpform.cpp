@@ -1,0 +1,192 @@
+#include "support/TestSupport.h"
+
+#include "help/HelpForm.h"
+#include "help/Shell.h"
+#include "ui/ImageControl.h"
+
+struct ShellCall
+{
+    quintptr owner;
+    QString operation, file, parameters, directory;
+    int showCommand;
+};
+
+class RecordingShell : public Shell
+{
+public:
+    RecordingShell() { Shell::install(this); }
+    ~RecordingShell() override { Shell::install(nullptr); }
+    void execute(quintptr owner, const QString &operation, const QString &file, const QString &parameters,
+                 const QString &directory, int showCommand) override
+    {
+        calls.append({owner, operation, file, parameters, directory, showCommand});
+    }
+    QList<ShellCall> calls;
+};
+
+// The help screen: links, return, exit, and the hover rule of one highlight at a time.
+class TestHelpForm : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void links_data();
+    void links();
+    void returnLeadsToTheMenu_data();
+    void returnLeadsToTheMenu();
+    void exitEndsTheGame();
+    void reopeningStartsWithEveryHighlightHidden();
+    void onlyWebAddressesAreOpened_data();
+    void onlyWebAddressesAreOpened();
+
+private:
+    HelpForm *openHelp();
+    std::unique_ptr<RecordingMessages> m_boxes;
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    std::unique_ptr<TextSpeech> m_speech;
+    std::unique_ptr<Screens> m_screens;
+};
+
+void TestHelpForm::init()
+{
+    m_boxes = std::make_unique<RecordingMessages>();
+    m_folder = std::make_unique<ProgramFolderFixture>();
+    m_folder->addDefaultCommandSets();
+    m_speech = std::make_unique<TextSpeech>();
+    m_screens = std::make_unique<Screens>();
+}
+
+void TestHelpForm::cleanup()
+{
+    m_screens.reset();
+    m_speech.reset();
+    m_folder.reset();
+    m_boxes.reset();
+}
+
+HelpForm *TestHelpForm::openHelp()
+{
+    ScreenRegistry::instance().show(ScreenId::Form1);
+    m_speech->say(u"帮助"_s);
+    auto *help = Screens::get<HelpForm>(ScreenId::help);
+    QTest::qWaitForWindowExposed(help);
+    return help;
+}
+
+static void clickAt(Screen *screen, QPoint stagePoint)
+{
+    QTest::mouseMove(screen->windowHandle(), screen->stage()->mapTo(screen, QPoint(-30, -30)));
+    QTest::mouseMove(screen->windowHandle(), screen->stage()->mapTo(screen, stagePoint));
+    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->stage()->mapTo(screen, stagePoint));
+}
+
+void TestHelpForm::links_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QString>("address");
+    const QString home = HelpForm::homePageAddress();
+    QTest::newRow("first title") << QPoint(50, 260) << home;
+    QTest::newRow("second title") << QPoint(50, 300) << home;
+    QTest::newRow("third title") << QPoint(300, 350) << home;
+    QTest::newRow("fourth title") << QPoint(50, 400) << home;
+    QTest::newRow("overlap row: fifth title") << QPoint(50, 424) << home;
+    QTest::newRow("sixth title: the second site") << QPoint(50, 490) << HelpForm::secondSiteAddress();
+    QTest::newRow("invitation") << QPoint(100, 600) << home;
+    QTest::newRow("bare stage") << QPoint(600, 700) << QString();
+    QTest::newRow("the advice text") << QPoint(700, 200) << QString();
+}
+
+void TestHelpForm::links()
+{
+    QFETCH(QPoint, point);
+    QFETCH(QString, address);
+    RecordingShell shell;
+    HelpForm *help = openHelp();
+    clickAt(help, point);
+    clickAt(help, point); // every click hands the address over again
+    if (address.isEmpty()) {
+        QVERIFY(shell.calls.isEmpty());
+        return;
+    }
+    QCOMPARE(shell.calls.size(), 2);
+    const ShellCall &call = shell.calls.first();
+    QCOMPARE(call.owner, GetDesktopWindow());
+    QCOMPARE(call.operation, u"open"_s);
+    QCOMPARE(call.file, address);
+    QCOMPARE(call.parameters, u"0"_s);
+    QCOMPARE(call.directory, u"0"_s);
+    QCOMPARE(call.showCommand, 1);
+    // The screen stays, with the link's highlight under the pointer.
+    QVERIFY(help->isVisible());
+    int visible = 0;
+    for (int k = 1; k <= 9; ++k)
+        visible += help->image(u"Image%1"_s.arg(k))->isVisible();
+    QCOMPARE(visible, 1);
+}
+
+void TestHelpForm::returnLeadsToTheMenu_data()
+{
+    QTest::addColumn<ScreenId>("from");
+    QTest::newRow("opened from the menu") << ScreenId::Form1;
+    QTest::newRow("opened from a scene") << ScreenId::Form3;
+}
+
+void TestHelpForm::returnLeadsToTheMenu()
+{
+    QFETCH(ScreenId, from);
+    ScreenRegistry &registry = ScreenRegistry::instance();
+    registry.show(ScreenId::Form1);
+    if (from != ScreenId::Form1)
+        m_speech->say(u"植物"_s);
+    m_speech->say(u"帮助"_s);
+    auto *help = Screens::get<HelpForm>(ScreenId::help);
+    QVERIFY(help && help->isVisible());
+    QVERIFY(!registry.isLoaded(ScreenId::Form3));
+    clickAt(help, {660, 610});
+    QVERIFY(!registry.isLoaded(ScreenId::help));
+    QVERIFY(registry.find(ScreenId::Form1)->isVisible());
+}
+
+void TestHelpForm::exitEndsTheGame()
+{
+    QSignalSpy ended(&ScreenRegistry::instance(), &ScreenRegistry::lastScreenUnloaded);
+    HelpForm *help = openHelp();
+    clickAt(help, {790, 610});
+    QCOMPARE(ended.size(), 1);
+}
+
+void TestHelpForm::reopeningStartsWithEveryHighlightHidden()
+{
+    HelpForm *help = openHelp();
+    QTest::mouseMove(help->windowHandle(), help->stage()->mapTo(help, QPoint(660, 610)));
+    QVERIFY(help->image(u"Image8"_s)->isVisible());
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->stage()->mapTo(help, QPoint(660, 610)));
+    Screens::flush();
+    m_speech->say(u"帮助"_s);
+    help = Screens::get<HelpForm>(ScreenId::help);
+    for (int k = 1; k <= 9; ++k)
+        QVERIFY(!help->image(u"Image%1"_s.arg(k))->isVisible());
+}
+
+void TestHelpForm::onlyWebAddressesAreOpened_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("https") << u"https://miraduoka.github.io/"_s << true;
+    QTest::newRow("http") << u"http://example.org/a?b=c"_s << true;
+    QTest::newRow("a local file") << u"file:///etc/passwd"_s << false;
+    QTest::newRow("a program") << u"/usr/bin/xterm"_s << false;
+    QTest::newRow("javascript") << u"javascript:alert(1)"_s << false;
+    QTest::newRow("no host") << u"https://"_s << false;
+}
+
+void TestHelpForm::onlyWebAddressesAreOpened()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opened);
+    QCOMPARE(isWebAddress(address), opened);
+}
+
+QTEST_MAIN(TestHelpForm)
+#include "tst_helpform.moc"
