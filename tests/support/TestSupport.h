@@ -83,7 +83,7 @@ private:
 
 inline QString sourceCommandSets()
 {
-    return QStringLiteral(TEST_DATA_DIR "/../../data/commandsets");
+    return QStringLiteral(SOURCE_DIR "/data/commandsets");
 }
 
 // A program folder holding copies of the given files (name in folder -> source path), or
