@@ -42,33 +42,23 @@ private Q_SLOTS:
 
 private:
     HelpForm *openHelp();
-    std::unique_ptr<RecordingMessages> m_boxes;
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<TextSpeech> m_speech;
-    std::unique_ptr<Screens> m_screens;
+    std::unique_ptr<GameFixture> m_game;
 };
 
 void TestHelpForm::init()
 {
-    m_boxes = std::make_unique<RecordingMessages>();
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    m_folder->addDefaultCommandSets();
-    m_speech = std::make_unique<TextSpeech>();
-    m_screens = std::make_unique<Screens>();
+    m_game = std::make_unique<GameFixture>();
 }
 
 void TestHelpForm::cleanup()
 {
-    m_screens.reset();
-    m_speech.reset();
-    m_folder.reset();
-    m_boxes.reset();
+    m_game.reset();
 }
 
 HelpForm *TestHelpForm::openHelp()
 {
     ScreenRegistry::instance().show(ScreenId::Form1);
-    m_speech->say(u"帮助"_s);
+    m_game->speech.say(u"帮助"_s);
     auto *help = Screens::get<HelpForm>(ScreenId::help);
     QTest::qWaitForWindowExposed(help);
     return help;
@@ -138,8 +128,8 @@ void TestHelpForm::returnLeadsToTheMenu()
     ScreenRegistry &registry = ScreenRegistry::instance();
     registry.show(ScreenId::Form1);
     if (from != ScreenId::Form1)
-        m_speech->say(u"植物"_s);
-    m_speech->say(u"帮助"_s);
+        m_game->speech.say(u"植物"_s);
+    m_game->speech.say(u"帮助"_s);
     auto *help = Screens::get<HelpForm>(ScreenId::help);
     QVERIFY(help && help->isVisible());
     QVERIFY(!registry.isLoaded(ScreenId::Form3));
@@ -163,7 +153,7 @@ void TestHelpForm::reopeningStartsWithEveryHighlightHidden()
     QVERIFY(help->image(u"Image8"_s)->isVisible());
     QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->stage()->mapTo(help, QPoint(660, 610)));
     Screens::flush();
-    m_speech->say(u"帮助"_s);
+    m_game->speech.say(u"帮助"_s);
     help = Screens::get<HelpForm>(ScreenId::help);
     for (int k = 1; k <= 9; ++k)
         QVERIFY(!help->image(u"Image%1"_s.arg(k))->isVisible());

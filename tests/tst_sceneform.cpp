@@ -31,10 +31,7 @@ private Q_SLOTS:
 
 private:
     SceneForm *open(ScreenId id);
-    std::unique_ptr<RecordingMessages> m_boxes;
-    std::unique_ptr<ProgramFolderFixture> m_folder;
-    std::unique_ptr<TextSpeech> m_speech;
-    std::unique_ptr<Screens> m_screens;
+    std::unique_ptr<GameFixture> m_game;
 };
 
 // Records the word label at the moment a message box comes up.
@@ -52,23 +49,16 @@ public:
 
 void TestSceneForm::init()
 {
-    m_boxes = std::make_unique<RecordingMessages>();
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    m_folder->addDefaultCommandSets();
-    m_folder->write(u"pictext.ini"_s, gbk(u"; 图片索引\r\n[1.老虎]\r\n[2.狮子]\r\n[3.猎豹]\r\n[4.黑熊]\r\n"
-                                           "[ 5.苹果]\r\n[6.火箭]\r\n"_s));
+    m_game = std::make_unique<GameFixture>();
+    m_game->folder.write(u"pictext.ini"_s, gbk(u"; 图片索引\r\n[1.老虎]\r\n[2.狮子]\r\n[3.猎豹]\r\n"
+                                               "[4.黑熊]\r\n[ 5.苹果]\r\n[6.火箭]\r\n"_s));
     for (int n = 1; n <= 6; ++n)
-        writePictures(*m_folder, n);
-    m_speech = std::make_unique<TextSpeech>();
-    m_screens = std::make_unique<Screens>();
+        writePictures(m_game->folder, n);
 }
 
 void TestSceneForm::cleanup()
 {
-    m_screens.reset();
-    m_speech.reset();
-    m_folder.reset();
-    m_boxes.reset();
+    m_game.reset();
 }
 
 SceneForm *TestSceneForm::open(ScreenId id)
@@ -145,7 +135,7 @@ void TestSceneForm::itemWords()
         QVERIFY(!scene->Picture1()->isVisible());
         QCOMPARE(pictureTag(scene->Picture1()->picture()), qMakePair(folder, 9));
     }
-    QVERIFY(m_boxes->messages.isEmpty());
+    QVERIFY(m_game->boxes.messages.isEmpty());
 }
 
 void TestSceneForm::picturesFirstOrLabelFirst_data()
@@ -161,15 +151,14 @@ void TestSceneForm::picturesFirstOrLabelFirst()
 {
     QFETCH(QString, said);
     QFETCH(QString, labelWhilePicturesLoad);
-    m_boxes.reset();
-    LabelAtMessage boxes;
+    LabelAtMessage boxes; // replaces the fixture's recorder for this test
     SceneForm *scene = open(ScreenId::Form2);
-    m_speech->say(u"黑熊"_s);
+    m_game->speech.say(u"黑熊"_s);
     // A missing fifth picture stops the loading with a message: the label seen then tells
     // which step came first.
     for (int n : {1, 2, 3})
-        QFile::remove(m_folder->path(u"999/%1/5.gif"_s.arg(n)));
-    m_speech->say(said);
+        QFile::remove(m_game->folder.path(u"999/%1/5.gif"_s.arg(n)));
+    m_game->speech.say(said);
     QCOMPARE(boxes.labels, QStringList{labelWhilePicturesLoad});
     QCOMPARE(scene->Label1()->text(), said);
 }
@@ -177,22 +166,22 @@ void TestSceneForm::picturesFirstOrLabelFirst()
 void TestSceneForm::picturesAreReadAgainEveryTime()
 {
     SceneForm *scene = open(ScreenId::Form2);
-    m_speech->say(u"黑熊"_s);
+    m_game->speech.say(u"黑熊"_s);
     QCOMPARE(shownPictures(scene), folderPictures(4));
-    writePictures(*m_folder, 1);
-    QFile::remove(m_folder->path(u"999/4/1.gif"_s));
-    QFile::copy(m_folder->path(u"999/1/1.gif"_s), m_folder->path(u"999/4/1.gif"_s));
-    QFile::copy(m_folder->path(u"999/1/9.gif"_s), m_folder->path(u"999/4/10.gif"_s)); // never read
-    m_speech->say(u"黑熊"_s);
+    writePictures(m_game->folder, 1);
+    QFile::remove(m_game->folder.path(u"999/4/1.gif"_s));
+    QFile::copy(m_game->folder.path(u"999/1/1.gif"_s), m_game->folder.path(u"999/4/1.gif"_s));
+    QFile::copy(m_game->folder.path(u"999/1/9.gif"_s), m_game->folder.path(u"999/4/10.gif"_s)); // never read
+    m_game->speech.say(u"黑熊"_s);
     QCOMPARE(shownPictures(scene).first(), qMakePair(1, 1));
     QCOMPARE(shownPictures(scene).last(), qMakePair(4, 9));
 }
 
 void TestSceneForm::slotTakesThePictureSize()
 {
-    writePictures(*m_folder, 1, 9, QSize(150, 100));
+    writePictures(m_game->folder, 1, 9, QSize(150, 100));
     SceneForm *scene = open(ScreenId::Form2);
-    m_speech->say(u"老虎"_s);
+    m_game->speech.say(u"老虎"_s);
     // Its own size at its own corner; the neighbours do not move.
     QCOMPARE(scene->Image7(0)->geometry(), QRect(672, 160, 150, 100));
     QCOMPARE(scene->Image7(1)->geometry(), QRect(781, 160, 150, 100));
@@ -226,7 +215,7 @@ void TestSceneForm::navigation()
     QSignalSpy ended(&registry, &ScreenRegistry::lastScreenUnloaded);
     SceneForm *scene = open(id);
     if (spoken) {
-        m_speech->say(command);
+        m_game->speech.say(command);
     } else {
         if (command == u"返回"_s)
             scene->Image1_Click();
@@ -283,7 +272,7 @@ void TestSceneForm::helpClickOrder()
     ShowHideLog log;
     qApp->installEventFilter(&log);
     if (spoken)
-        m_speech->say(u"帮助"_s);
+        m_game->speech.say(u"帮助"_s);
     else
         scene->Image5_Click();
     qApp->removeEventFilter(&log);
@@ -293,28 +282,28 @@ void TestSceneForm::helpClickOrder()
 void TestSceneForm::everyVisitStartsAfresh()
 {
     SceneForm *scene = open(ScreenId::Form2);
-    m_speech->say(u"老虎"_s);
+    m_game->speech.say(u"老虎"_s);
     QCOMPARE(scene->Label1()->text(), u"老虎"_s);
-    m_folder->write(u"pictext.ini"_s, gbk(u"[4.老虎]\r\n"_s)); // edited while open
-    m_speech->say(u"返回"_s);
+    m_game->folder.write(u"pictext.ini"_s, gbk(u"[4.老虎]\r\n"_s)); // edited while open
+    m_game->speech.say(u"返回"_s);
     Screens::flush();
     QCOMPARE(ScreenRegistry::instance().find(ScreenId::Form1)->isVisible(), true);
-    m_speech->say(u"动物"_s);
+    m_game->speech.say(u"动物"_s);
     scene = Screens::get<SceneForm>(ScreenId::Form2);
     QCOMPARE(scene->Label1()->text(), QString());
     QVERIFY(scene->Image7(0)->picture().isNull());
-    m_speech->say(u"老虎"_s);
+    m_game->speech.say(u"老虎"_s);
     QCOMPARE(shownPictures(scene), folderPictures(4)); // the index was read again
 }
 
 void TestSceneForm::menuStillHearsItsWords()
 {
     open(ScreenId::Form2);
-    m_speech->say(u"植物"_s); // a main-menu word only
+    m_game->speech.say(u"植物"_s); // a main-menu word only
     ScreenRegistry &registry = ScreenRegistry::instance();
     QVERIFY(registry.isLoaded(ScreenId::Form3));
     QVERIFY(registry.isLoaded(ScreenId::Form2)); // the menu opens the other scene over it
-    m_speech->say(u"米拉多卡"_s);
+    m_game->speech.say(u"米拉多卡"_s);
     QVERIFY(registry.find(ScreenId::help)->isVisible());
 }
 
@@ -340,30 +329,30 @@ void TestSceneForm::badData()
     QFETCH(QList<int>, foldersShown);
     QFETCH(QString, reason);
     if (damage == u"remove pictext.ini"_s)
-        QFile::remove(m_folder->path(u"pictext.ini"_s));
+        QFile::remove(m_game->folder.path(u"pictext.ini"_s));
     else if (damage == u"index without 黑熊"_s)
-        m_folder->write(u"pictext.ini"_s, gbk(u"[1.老虎]\r\n"_s));
+        m_game->folder.write(u"pictext.ini"_s, gbk(u"[1.老虎]\r\n"_s));
     else if (damage == u"index without dot"_s)
-        m_folder->write(u"pictext.ini"_s, gbk(u"[1.老虎]\r\n[4 黑熊]\r\n"_s));
+        m_game->folder.write(u"pictext.ini"_s, gbk(u"[1.老虎]\r\n[4 黑熊]\r\n"_s));
     else if (damage == u"index in UTF-8"_s)
-        m_folder->write(u"pictext.ini"_s, u"[1.老虎]\r\n[4.黑熊]\r\n"_s.toUtf8());
+        m_game->folder.write(u"pictext.ini"_s, u"[1.老虎]\r\n[4.黑熊]\r\n"_s.toUtf8());
     else if (damage.startsWith(u"remove "_s))
-        QFile::remove(m_folder->path(damage.mid(7)));
+        QFile::remove(m_game->folder.path(damage.mid(7)));
     else if (damage.startsWith(u"garble "_s))
-        m_folder->write(damage.mid(7), "not a picture");
+        m_game->folder.write(damage.mid(7), "not a picture");
 
     SceneForm *scene = open(ScreenId::Form2);
-    m_speech->say(u"老虎"_s);
-    m_speech->say(u"黑熊"_s);
-    m_speech->say(u"黑熊"_s);
+    m_game->speech.say(u"老虎"_s);
+    m_game->speech.say(u"黑熊"_s);
+    m_game->speech.say(u"黑熊"_s);
     QList<int> shown;
     for (const auto &tag : shownPictures(scene))
         shown << tag.first;
     QCOMPARE(shown, foldersShown);
     QCOMPARE(scene->Label1()->text(), u"黑熊"_s);
     // One box per visit tells the parent; the child is not interrupted again.
-    QCOMPARE(m_boxes->messages.size(), 1);
-    QVERIFY2(m_boxes->messages.first().text.contains(reason), qPrintable(m_boxes->messages.first().text));
+    QCOMPARE(m_game->boxes.messages.size(), 1);
+    QVERIFY2(m_game->boxes.messages.first().text.contains(reason), qPrintable(m_game->boxes.messages.first().text));
     // The scene stays usable.
     scene->Image1_Click();
     QVERIFY(ScreenRegistry::instance().find(ScreenId::Form1)->isVisible());

@@ -1,6 +1,5 @@
 #include "app/MessageSink.h"
-#include "app/ScreenRegistry.h"
-#include "app/Screens.h"
+#include "app/Game.h"
 #include "speech/SpeechService.h"
 
 #include <QApplication>
@@ -11,8 +10,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationDisplayName(applicationTitle());
-    // Screens hide and show one another; the game ends when the last one is unloaded.
-    app.setQuitOnLastWindowClosed(false);
 
     speech::SpeechService &speech = speech::SpeechService::instance();
     // Remarks about the microphone or the words, for the parent, without stopping the child.
@@ -28,12 +25,5 @@ int main(int argc, char *argv[])
         box->show();
     });
 
-    ScreenRegistry &screens = ScreenRegistry::instance();
-    screens.setFactory(createScreen);
-    QObject::connect(&screens, &ScreenRegistry::lastScreenUnloaded, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
-    screens.show(ScreenId::Form1);
-    const int status = app.exec();
-    speech.reset();
-    return status;
+    return runGame(app);
 }

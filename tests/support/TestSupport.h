@@ -150,6 +150,17 @@ public:
     }
 };
 
+// Everything a screen test needs: recorded message boxes, a program folder with the default
+// command sets, the text engine as the only recogniser, and the screen registry.
+struct GameFixture
+{
+    GameFixture() { folder.addDefaultCommandSets(); }
+    RecordingMessages boxes;
+    ProgramFolderFixture folder;
+    TextSpeech speech;
+    Screens screens;
+};
+
 // Text in GBK, as a Chinese editor saves the picture index.
 inline QByteArray gbk(const QString &text)
 {

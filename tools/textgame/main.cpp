@@ -1,11 +1,9 @@
-#include "app/ScreenRegistry.h"
-#include "app/Screens.h"
+#include "app/Game.h"
 #include "speech/SpeechService.h"
 #include "speech/TextEngine.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QTextStream>
 
 #include <cstdio>
 #include <unistd.h>
@@ -15,7 +13,6 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
 
     speech::TextEngine *engine = nullptr;
     speech::SpeechService &service = speech::SpeechService::instance();
@@ -37,12 +34,5 @@ int main(int argc, char *argv[])
             engine->say(phrase);
     });
 
-    ScreenRegistry &screens = ScreenRegistry::instance();
-    screens.setFactory(createScreen);
-    QObject::connect(&screens, &ScreenRegistry::lastScreenUnloaded, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
-    screens.show(ScreenId::Form1);
-    const int status = app.exec();
-    service.reset();
-    return status;
+    return runGame(app);
 }
