@@ -1,6 +1,7 @@
 #include "app/MessageSink.h"
 #include "app/Game.h"
 #include "speech/SpeechService.h"
+#include "speech/kws/DefaultRecognizers.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -25,5 +26,7 @@ int main(int argc, char *argv[])
         box->show();
     });
 
+    // The Mandarin keyword spotter with the microphone, when its model is beside the game.
+    speech::installDefaultRecognizers(speech);
     return runGame(app);
 }

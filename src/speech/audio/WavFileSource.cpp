@@ -1,0 +1,157 @@
+#include "WavFileSource.h"
+
+#include "Resampler.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QtEndian>
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace speech {
+
+namespace {
+
+constexpr qsizetype PieceSamples = AudioSource::SampleRate / 50; // 20 ms
+constexpr quint16 FormatPcm = 1, FormatFloat = 3, FormatExtensible = 0xFFFE;
+
+double sampleAt(const char *p, quint16 format, int bytes)
+{
+    if (format == FormatFloat)
+        return bytes == 4 ? double(qFromLittleEndian<float>(p)) : qFromLittleEndian<double>(p);
+    switch (bytes) {
+    case 1:
+        return (quint8(*p) - 128) / 128.0;
+    case 2:
+        return qFromLittleEndian<qint16>(p) / 32768.0;
+    case 3: {
+        const qint32 v = qint32(quint32(quint8(p[0])) << 8 | quint32(quint8(p[1])) << 16 | quint32(quint8(p[2])) << 24);
+        return v / 2147483648.0;
+    }
+    default:
+        return qFromLittleEndian<qint32>(p) / 2147483648.0;
+    }
+}
+
+} // namespace
+
+WavFileSource::WavFileSource(const QString &path, QObject *parent) : AudioSource(parent), m_path(path)
+{
+    m_timer.setInterval(20);
+    connect(&m_timer, &QTimer::timeout, this, &WavFileSource::deliverNext);
+}
+
+std::optional<QList<float>> WavFileSource::read(const QString &path, QString *error)
+{
+    auto fail = [&](const QString &why) -> std::optional<QList<float>> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(u"cannot open %1"_s.arg(path));
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+        return fail(u"%1 is not a WAV file"_s.arg(path));
+
+    quint16 format = 0, channels = 0, bits = 0;
+    quint32 rate = 0;
+    QByteArrayView data;
+    qsizetype pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const QByteArrayView id(bytes.constData() + pos, 4);
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
+        const qsizetype body = pos + 8;
+        // Streamed files may say more than there is.
+        const qsizetype available = std::min<qsizetype>(size, bytes.size() - body);
+        if (id == "fmt " && available >= 16) {
+            const char *f = bytes.constData() + body;
+            format = qFromLittleEndian<quint16>(f);
+            channels = qFromLittleEndian<quint16>(f + 2);
+            rate = qFromLittleEndian<quint32>(f + 4);
+            bits = qFromLittleEndian<quint16>(f + 14);
+            if (format == FormatExtensible && available >= 26)
+                format = qFromLittleEndian<quint16>(f + 24);
+        } else if (id == "data") {
+            data = QByteArrayView(bytes.constData() + body, available);
+        }
+        pos = body + qsizetype(size) + (size & 1);
+    }
+    const int sampleBytes = bits / 8;
+    const bool supported = (format == FormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32))
+        || (format == FormatFloat && (bits == 32 || bits == 64));
+    if (!supported || channels == 0 || rate < 4000 || data.isNull())
+        return fail(u"%1: unsupported WAV data (format %2, %3 bits)"_s.arg(path).arg(format).arg(bits));
+
+    const qsizetype frameBytes = qsizetype(sampleBytes) * channels;
+    const qsizetype frames = data.size() / frameBytes;
+    QList<float> mono(frames);
+    for (qsizetype i = 0; i < frames; ++i) {
+        double sum = 0;
+        for (int c = 0; c < channels; ++c)
+            sum += sampleAt(data.constData() + i * frameBytes + c * sampleBytes, format, sampleBytes);
+        mono[i] = float(std::clamp(sum / channels, -1.0, 1.0));
+    }
+    if (rate == quint32(SampleRate))
+        return mono;
+    Resampler resampler(int(rate), SampleRate);
+    QList<float> out = resampler.process(mono);
+    out += resampler.flush();
+    return out;
+}
+
+void WavFileSource::start()
+{
+    QString error;
+    std::optional<QList<float>> samples = read(m_path, &error);
+    if (!samples) {
+        Q_EMIT problem(u"无法读取声音文件：%1"_s.arg(error));
+        Q_EMIT finished();
+        return;
+    }
+    m_samples = std::move(*samples);
+    m_next = 0;
+    if (m_samples.isEmpty()) {
+        Q_EMIT finished();
+        return;
+    }
+    if (m_paced) {
+        m_startedMs = QDateTime::currentMSecsSinceEpoch();
+        m_timer.start();
+        return;
+    }
+    while (m_next < m_samples.size())
+        deliverNext();
+}
+
+void WavFileSource::stop()
+{
+    m_timer.stop();
+    m_samples.clear();
+    m_next = 0;
+}
+
+void WavFileSource::deliverNext()
+{
+    // Paced: catch up with the clock, as a microphone's buffer would.
+    qsizetype until = m_next + PieceSamples;
+    if (m_paced)
+        until = (QDateTime::currentMSecsSinceEpoch() - m_startedMs) * SampleRate / 1000;
+    until = std::min(until, m_samples.size());
+    while (m_next < until) {
+        const qsizetype n = std::min(PieceSamples, until - m_next);
+        Q_EMIT samplesReady(m_samples.mid(m_next, n));
+        m_next += n;
+    }
+    if (m_next >= m_samples.size() && !m_samples.isEmpty()) {
+        m_timer.stop();
+        m_samples.clear();
+        m_next = 0;
+        Q_EMIT finished();
+    }
+}
+
+} // namespace speech

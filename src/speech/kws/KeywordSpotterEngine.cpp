@@ -1,0 +1,211 @@
+#include "KeywordSpotterEngine.h"
+
+#include "KeywordDecoder.h"
+#include "KeywordList.h"
+#include "PinyinTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace speech {
+
+// ---- KeywordSpotterConfig ------------------------------------------------------------------
+
+KeywordSpotterConfig KeywordSpotterConfig::inFolder(const QString &folder)
+{
+    const QDir dir(folder);
+    KeywordSpotterConfig c;
+    c.library = dir.filePath(u"lib/libsherpa-onnx-c-api.so"_s);
+    c.modelDir = dir.filePath(u"models/kws-zh"_s);
+    c.pinyinTable = dir.filePath(u"models/pinyin-zh.txt"_s);
+    return c;
+}
+
+bool KeywordSpotterConfig::complete() const
+{
+    return SpotterFiles{library, modelDir}.complete();
+}
+
+// ---- the worker, on the engine's own thread ------------------------------------------------
+
+class KeywordSpotterEngine::Worker : public QObject
+{
+public:
+    Worker(KeywordSpotterEngine *engine, const KeywordSpotterConfig &config)
+        : m_engine(engine), m_config(config)
+    {
+    }
+    ~Worker() override { shutdown(); }
+
+    void load()
+    {
+        QString error;
+        m_model = SpotterModel::load(SpotterFiles{m_config.library, m_config.modelDir}, m_config.settings, &error);
+        if (!m_model) {
+            report(u"语音识别模型没能载入，游戏听不到孩子说话，可以用鼠标玩。（%1）"_s.arg(error));
+            return;
+        }
+        m_decoder = std::make_unique<KeywordDecoder>(m_model);
+    }
+
+    void setPhrases(const QList<PhraseEntry> &phrases)
+    {
+        // The same words in another order of screens: keep listening without a break.
+        if (!m_decoder || (phrases == m_phrases && m_decoder->hasKeywords()))
+            return;
+        m_phrases = phrases;
+        if (!m_tableTried) {
+            m_tableTried = true;
+            m_table = PinyinTable::load(m_config.pinyinTable);
+        }
+        const KeywordList keywords = KeywordList::build(phrases, m_table.get(), m_model->tokens(), m_config.settings);
+        for (const QString &p : keywords.problems())
+            report(p);
+        if (!m_decoder->setKeywords(keywords)) {
+            report(u"语音识别没能接受这组词，暂时听不懂孩子说话。"_s);
+            return;
+        }
+        startSource();
+    }
+
+    void adopt(AudioSource *source)
+    {
+        dropSource();
+        m_source = source;
+        if (!m_source)
+            return;
+        m_source->setParent(this);
+        connect(m_source, &AudioSource::samplesReady, this, [this](const QList<float> &samples) {
+            if (m_decoder)
+                deliver(m_decoder->accept(samples));
+        });
+        connect(m_source, &AudioSource::finished, this, [this] {
+            if (m_decoder) {
+                deliver(m_decoder->finish());
+                m_decoder->restart();
+            }
+            Q_EMIT m_engine->sourceDone();
+        });
+        connect(m_source, &AudioSource::problem, this, &Worker::report);
+        if (!m_decoder) {
+            // Without a model nothing will ever be heard from it.
+            Q_EMIT m_engine->sourceDone();
+            return;
+        }
+        m_decoder->restart();
+        startSource();
+    }
+
+    void shutdown()
+    {
+        dropSource();
+        m_decoder.reset();
+    }
+
+private:
+    void startSource()
+    {
+        // Only once there is something to listen for: sound before that would be lost.
+        if (m_source && !m_sourceStarted && m_decoder && m_decoder->hasKeywords()) {
+            m_sourceStarted = true;
+            m_source->start();
+        }
+    }
+
+    void dropSource()
+    {
+        if (!m_source)
+            return;
+        m_source->disconnect(this);
+        m_source->stop();
+        delete m_source;
+        m_source = nullptr;
+        m_sourceStarted = false;
+    }
+
+    void deliver(const QList<KeywordDecoder::Event> &events)
+    {
+        for (const KeywordDecoder::Event &e : events) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                Q_EMIT m_engine->recognized(e.text);
+            else
+                Q_EMIT m_engine->falseRecognition();
+        }
+    }
+
+    void report(const QString &message)
+    {
+        if (m_reported.contains(message))
+            return;
+        m_reported.insert(message);
+        Q_EMIT m_engine->problem(message);
+    }
+
+    KeywordSpotterEngine *m_engine;
+    KeywordSpotterConfig m_config;
+    std::shared_ptr<SpotterModel> m_model;
+    std::shared_ptr<const PinyinTable> m_table;
+    bool m_tableTried = false;
+    std::unique_ptr<KeywordDecoder> m_decoder;
+    QList<PhraseEntry> m_phrases;
+    AudioSource *m_source = nullptr;
+    bool m_sourceStarted = false;
+    QSet<QString> m_reported;
+};
+
+// ---- KeywordSpotterEngine ----------------------------------------------------------------
+
+KeywordSpotterEngine::KeywordSpotterEngine(const KeywordSpotterConfig &config, std::unique_ptr<AudioSource> source,
+                                           QObject *parent)
+    : SpeechEngine(parent), m_worker(new Worker(this, config))
+{
+    m_thread.setObjectName(u"keyword spotter"_s);
+    m_worker->moveToThread(&m_thread);
+    AudioSource *s = source.release();
+    if (s)
+        s->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, s] {
+        w->load();
+        w->adopt(s);
+    });
+    // The service outlives the application object; the microphone must not.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &KeywordSpotterEngine::stopListening);
+}
+
+KeywordSpotterEngine::~KeywordSpotterEngine()
+{
+    stopListening();
+    delete m_worker;
+}
+
+void KeywordSpotterEngine::stopListening()
+{
+    if (!m_thread.isRunning())
+        return;
+    // Let the microphone close on its own thread while an event loop still runs there.
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->shutdown(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void KeywordSpotterEngine::setPhrases(const QList<PhraseEntry> &phrases)
+{
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, phrases] { w->setPhrases(phrases); });
+}
+
+void KeywordSpotterEngine::setSource(std::unique_ptr<AudioSource> source)
+{
+    AudioSource *s = source.release();
+    if (s) {
+        s->setParent(nullptr);
+        s->moveToThread(&m_thread);
+    }
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, s] { w->adopt(s); });
+}
+
+} // namespace speech

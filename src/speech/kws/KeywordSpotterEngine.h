@@ -1,0 +1,57 @@
+#pragma once
+
+#include "SpotterSettings.h"
+#include "speech/AudioSource.h"
+#include "speech/SpeechEngine.h"
+
+#include <QThread>
+
+#include <memory>
+
+namespace speech {
+
+// Where the engine finds its parts.
+struct KeywordSpotterConfig
+{
+    QString library;      // libsherpa-onnx-c-api.so
+    QString modelDir;     // encoder, decoder, joiner, tokens.txt
+    QString pinyinTable;  // made at build time from Debian's pinyin data
+    SpotterSettings settings;
+
+    // The layout of the program folder: lib/, models/kws-zh/, models/pinyin-zh.txt.
+    static KeywordSpotterConfig inFolder(const QString &folder);
+    // Whether the library and every model file are there.
+    bool complete() const;
+};
+
+// The Mandarin keyword spotter (sherpa-onnx) behind the speech service. Its own thread loads
+// the model (once per process), takes the sound from the audio source and decodes it, so
+// the screens never wait; results come out as the engine's signals.
+class KeywordSpotterEngine : public SpeechEngine
+{
+    Q_OBJECT
+public:
+    KeywordSpotterEngine(const KeywordSpotterConfig &config, std::unique_ptr<AudioSource> source,
+                         QObject *parent = nullptr);
+    ~KeywordSpotterEngine() override;
+
+    // Rebuilds the keyword list only; the model stays loaded.
+    void setPhrases(const QList<PhraseEntry> &phrases) override;
+
+    // Listens to another source from now on, from a fresh start (the tools run one file
+    // after another this way).
+    void setSource(std::unique_ptr<AudioSource> source);
+
+Q_SIGNALS:
+    // A finite source has been heard to its end: every result from it is already out.
+    void sourceDone();
+
+private:
+    void stopListening();
+
+    class Worker;
+    QThread m_thread;
+    Worker *m_worker = nullptr;
+};
+
+} // namespace speech

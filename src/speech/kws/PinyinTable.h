@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Pinyin.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace speech {
+
+// Toned pinyin of Chinese text, from a table made at build time out of Debian's Unihan
+// readings (the readings of every character, the most used first) and the rime pinyin
+// dictionary (which reading of a polyphone a word uses: 长颈鹿 and 长城 read cháng).
+class PinyinTable
+{
+public:
+    // The table file beside the program, loaded once per process. Null (with a reason in
+    // *error) when the file is missing or unreadable.
+    static std::shared_ptr<const PinyinTable> load(const QString &path, QString *error = nullptr);
+    // A table from the file's text (tests use small ones).
+    static PinyinTable parse(const QByteArray &text);
+
+    // Ways to say the text, the likeliest first: a neutral-tone syllable (狮子 shī zi) also
+    // comes with its full tone as a second way, since children say both. Empty when some
+    // character has no reading; those characters are then listed in *unknown.
+    QList<QList<pinyin::Syllable>> pronounce(const QString &text, QString *unknown = nullptr) const;
+
+    bool isEmpty() const { return m_chars.isEmpty(); }
+
+    // At most this many ways per text: every way costs the spotter a keyword.
+    static constexpr int MaxWays = 4;
+
+private:
+    struct Phrase
+    {
+        QStringList bases;
+        quint32 weight = 0;
+    };
+    QHash<char32_t, QList<pinyin::Syllable>> m_chars;
+    QHash<QString, Phrase> m_phrases;
+    int m_longestPhrase = 1;
+};
+
+// Writes the table file from the Debian data (used at build time only).
+class PinyinTableBuilder
+{
+public:
+    // Unihan_Readings.txt (plain or .bz2) and pinyin_simp.dict.yaml.
+    bool addUnihanReadings(const QString &path, QString *error);
+    bool addRimeDictionary(const QString &path, QString *error);
+    bool write(const QString &path, QString *error) const;
+
+    // The same, on text already read (small fixtures).
+    void addUnihanText(const QByteArray &text);
+    void addRimeText(const QByteArray &text);
+    QByteArray tableText() const;
+
+private:
+    struct CharEntry
+    {
+        QStringList pinlu;     // readings by frequency of use
+        QHash<QString, int> pinluCount;
+        QStringList mandarin;  // the customary reading(s)
+        QStringList others;    // every other dictionary reading
+    };
+    QHash<char32_t, CharEntry> m_chars;
+    QHash<QString, QPair<QString, quint32>> m_phrases; // phrase -> toneless reading, weight
+};
+
+} // namespace speech

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace speech {
+
+// How eager the keyword spotter is. A keyword fires when the search, pushed towards the live
+// keywords by the boost, ends on one and the mean probability of its tokens reaches the
+// threshold; short words get the highest threshold, as two syllables are the easiest to hear
+// by chance.
+//
+// Chosen with the benchmark under bench/ over eleven voices, speeds, pitches and noise levels:
+// the boost decides most. Above about 0.7 look-alike words start to win (黄瓜 heard as 南瓜,
+// 包子 as 豹子, 植树 as 植物); below 0.5 fewer words are heard at all. A wider search (24 paths
+// rather than the usual 4) finds the quiet, high-pitched and sing-song words a child says;
+// it costs little, since only the small decoder and joiner run per path.
+struct SpotterSettings
+{
+    float boost = 0.6f;
+    float threshold2 = 0.25f; // words of one or two syllables
+    float threshold3 = 0.15f;
+    float threshold4 = 0.12f; // four syllables or more
+    int maxActivePaths = 24;
+    int trailingBlanks = 1;
+
+    float thresholdFor(int syllables) const
+    {
+        return syllables <= 2 ? threshold2 : syllables == 3 ? threshold3 : threshold4;
+    }
+};
+
+} // namespace speech

@@ -1,0 +1,260 @@
+#include "speech/SpeechService.h"
+#include "speech/audio/WavFileSource.h"
+#include "speech/kws/KeywordSpotterEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+using namespace speech;
+
+// The real recogniser behind the speech service, fed synthetic Mandarin (espeak-ng) through
+// the audio-source interface: what is heard must reach the right screen's context.
+class TestKeywordSpotterEngine : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A screen's context and what it was told.
+    struct Screen
+    {
+        QPointer<RecoContext> context;
+        Grammar *grammar = nullptr;
+        QStringList heard;
+        int unsure = 0; // false recognitions
+    };
+
+    QTemporaryDir m_dir;
+    KeywordSpotterConfig m_config;
+    QPointer<KeywordSpotterEngine> m_engine;
+    QHash<QString, Screen> m_screens;
+    QStringList m_notices;
+    QObject *m_owner = nullptr;
+
+    // Mandarin from tone-numbered pinyin, with the silence around it a child's turn has.
+    QString say(const QString &pinyin)
+    {
+        const QString path = m_dir.filePath(QString(pinyin).replace(u' ', u'_') + u".wav"_s);
+        if (QFile::exists(path))
+            return path;
+        QList<float> samples(AudioSource::SampleRate / 2, 0.0f);
+        if (!pinyin.isEmpty()) {
+            const QString raw = m_dir.filePath(u"raw.wav"_s);
+            QProcess espeak;
+            espeak.start(u"espeak-ng"_s, {u"-v"_s, u"cmn-latn-pinyin"_s, u"-w"_s, raw, pinyin});
+            if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0)
+                qFatal("espeak-ng failed");
+            samples += *WavFileSource::read(raw);
+        }
+        samples += QList<float>(AudioSource::SampleRate * 3 / 2, 0.0f);
+        writeWav(path, samples);
+        return path;
+    }
+
+    static void writeWav(const QString &path, const QList<float> &samples)
+    {
+        QByteArray wav("RIFF....WAVEfmt ");
+        auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
+        auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+        u32(16); u16(1); u16(1); u32(16000); u32(32000); u16(2); u16(16);
+        wav += "data";
+        u32(quint32(samples.size() * 2));
+        for (float s : samples)
+            u16(quint16(qint16(std::clamp(s, -1.0f, 1.0f) * 32767)));
+        qToLittleEndian(quint32(wav.size() - 8), wav.data() + 4);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(wav) != wav.size())
+            qFatal("cannot write a clip");
+    }
+
+    static QString fixture(const QString &name)
+    {
+        return QStringLiteral(TEST_DATA_DIR) + u"/speech/"_s + name;
+    }
+
+    Screen &open(const QString &name, const QString &commandSet)
+    {
+        Screen &s = m_screens[name];
+        s.context = SpeechService::instance().createContext(m_owner);
+        s.context->setEventInterests(SRERecognition | SREFalseRecognition);
+        connect(s.context, &RecoContext::Recognition, this,
+                [&s](int, const QVariant &, int, const RecoResult &r) { s.heard << r.GetText(); });
+        connect(s.context, &RecoContext::FalseRecognition, this, [&s] { ++s.unsure; });
+        s.grammar = s.context->CreateGrammar(1);
+        s.grammar->CmdLoadFromFile(fixture(commandSet), LoadOption::SLODynamic);
+        return s;
+    }
+
+    void activate(const QString &name, bool on = true)
+    {
+        m_screens[name].grammar->CmdSetRuleIdState(0, on ? RuleState::SGDSActive : RuleState::SGDSInactive);
+    }
+
+    // Plays a clip through the engine and waits until every result from it is out.
+    void hear(const QString &wav)
+    {
+        QVERIFY(m_engine);
+        bool done = false;
+        const auto connection = connect(m_engine, &KeywordSpotterEngine::sourceDone, this, [&] { done = true; });
+        m_engine->setSource(std::make_unique<WavFileSource>(wav));
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        disconnect(connection);
+    }
+
+    QStringList everythingHeard() const
+    {
+        QStringList all;
+        for (const Screen &s : m_screens)
+            all += s.heard;
+        return all;
+    }
+
+    int unsureHearings() const
+    {
+        int n = 0;
+        for (const Screen &s : m_screens)
+            n += s.unsure;
+        return n;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(u"espeak-ng"_s).isEmpty())
+            QSKIP("espeak-ng is not installed: there is no Mandarin speech to test with");
+        m_config = KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR));
+        if (!m_config.complete())
+            QSKIP("no keyword model or sherpa-onnx library in the program folder (see MIRADUOKA_MODEL_DIR)");
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        SpeechService &service = SpeechService::instance();
+        service.reset();
+        service.installRecognizer(u"sherpa-onnx 中文"_s, [this] {
+            // No source yet: each test plays its clip once every screen is set up.
+            auto engine = std::make_unique<KeywordSpotterEngine>(m_config, nullptr);
+            m_engine = engine.get();
+            return engine;
+        });
+        connect(&service, &SpeechService::notice, this, [this](const QString &m) { m_notices << m; });
+        m_owner = new QObject(this);
+    }
+
+    void cleanup()
+    {
+        delete m_owner;
+        m_screens.clear();
+        m_notices.clear();
+        SpeechService::instance().disconnect(this);
+        SpeechService::instance().reset();
+    }
+
+    // A main menu and a scene, opened in that order, share 帮助 and 退出.
+    void heardWordGoesToTheNewestContextHoldingIt_data()
+    {
+        QTest::addColumn<QString>("said");            // tone-numbered pinyin; empty for silence
+        QTest::addColumn<QStringList>("activations"); // screens switched on in order; "-x" switches x off
+        QTest::addColumn<QString>("receiver");        // the screen that hears it, empty for none
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("unsure");             // speech that was no live word
+
+        const QStringList both{u"menu"_s, u"scene"_s};
+        QTest::newRow("a scene's word") << u"lao3 hu3"_s << both << u"scene"_s << u"老虎"_s << false;
+        QTest::newRow("a menu word behind the scene") << u"zhi2 wu4"_s << both << u"menu"_s << u"植物"_s << false;
+        QTest::newRow("shared word, scene in front") << u"bang1 zhu4"_s << both << u"scene"_s << u"帮助"_s << false;
+        QTest::newRow("shared word, menu in front") << u"bang1 zhu4"_s << QStringList{u"scene"_s, u"menu"_s}
+                                                    << u"menu"_s << u"帮助"_s << false;
+        QTest::newRow("switched-off rules are not heard")
+            << u"lao3 hu3"_s << QStringList{u"menu"_s, u"scene"_s, u"-scene"_s} << QString() << QString() << true;
+        QTest::newRow("silence") << QString() << both << QString() << QString() << false;
+        QTest::newRow("a word that is no command") << u"ni3 hao3 ma5"_s << both << QString() << QString() << true;
+    }
+    void heardWordGoesToTheNewestContextHoldingIt()
+    {
+        QFETCH(QString, said);
+        QFETCH(QStringList, activations);
+        QFETCH(QString, receiver);
+        QFETCH(QString, text);
+        QFETCH(bool, unsure);
+
+        open(u"menu"_s, u"menu.xml"_s);
+        open(u"scene"_s, u"scene.xml"_s);
+        for (const QString &a : activations)
+            activate(a.startsWith(u'-') ? a.mid(1) : a, !a.startsWith(u'-'));
+        hear(say(said));
+
+        if (receiver.isEmpty()) {
+            QCOMPARE(everythingHeard(), QStringList());
+        } else {
+            QCOMPARE(m_screens[receiver].heard, QStringList{text});
+            QCOMPARE(everythingHeard(), QStringList{text});
+        }
+        QCOMPARE(unsureHearings() > 0, unsure);
+        QVERIFY2(m_notices.isEmpty(), qPrintable(m_notices.join(u'\n')));
+    }
+
+    // A closed screen's words go with it; the model is not loaded again for the change.
+    void closedScreenIsNoLongerHeard()
+    {
+        open(u"menu"_s, u"menu.xml"_s);
+        open(u"scene"_s, u"scene.xml"_s);
+        activate(u"menu"_s);
+        activate(u"scene"_s);
+        hear(say(u"lao3 hu3"_s));
+        QCOMPARE(m_screens[u"scene"_s].heard, QStringList{u"老虎"_s});
+
+        delete m_screens[u"scene"_s].context;
+        m_screens.remove(u"scene"_s);
+        hear(say(u"lao3 hu3"_s));
+        QCOMPARE(everythingHeard(), QStringList());
+        hear(say(u"zhi2 wu4"_s));
+        QCOMPARE(m_screens[u"menu"_s].heard, QStringList{u"植物"_s});
+    }
+
+    // A word that cannot be said is reported once, however often the rules change, and the
+    // other words are heard as usual.
+    void unsayableWordIsReportedOnce()
+    {
+        open(u"words"_s, u"unsayable.xml"_s);
+        activate(u"words"_s);
+        activate(u"words"_s, false);
+        activate(u"words"_s);
+        hear(say(u"lao3 hu3"_s));
+        QCOMPARE(m_screens[u"words"_s].heard, QStringList{u"老虎"_s});
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY(m_notices.front().contains(u"🐯猫"_s));
+    }
+
+    // A damaged model costs the speech, not the game: one remark, and files still finish.
+    void damagedModelIsReportedNotFatal()
+    {
+        QTemporaryDir broken;
+        QDir(broken.path()).mkpath(u"models/kws-zh"_s);
+        for (const QString &name : {u"encoder-x.int8.onnx"_s, u"decoder-x.onnx"_s, u"joiner-x.int8.onnx"_s}) {
+            QFile f(broken.filePath(u"models/kws-zh/"_s + name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a model");
+        }
+        QVERIFY(QFile::copy(m_config.modelDir + u"/tokens.txt"_s, broken.filePath(u"models/kws-zh/tokens.txt"_s)));
+        m_config.modelDir = broken.filePath(u"models/kws-zh"_s);
+
+        open(u"scene"_s, u"scene.xml"_s);
+        activate(u"scene"_s);
+        hear(say(u"lao3 hu3"_s));
+        m_config = KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR));
+        QCOMPARE(everythingHeard(), QStringList());
+        QCOMPARE(m_notices.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeywordSpotterEngine)
+#include "tst_KeywordSpotterEngine.moc"

@@ -1,0 +1,107 @@
+// recognize [--model DIR] GRAMMAR.xml... -- FILE.wav...
+//
+// Loads each command set as its own context on the speech service (the last one named is
+// the newest, as the screen in front would be), switches every rule on, then plays each WAV
+// file through the keyword spotter exactly as the game hears its microphone. Prints one line
+// per file: the file, a tab, and the recognised display text (nothing when nothing was heard;
+// several words are separated by spaces).
+
+#include "app/ProgramFolder.h"
+#include "speech/SpeechError.h"
+#include "speech/SpeechService.h"
+#include "speech/audio/WavFileSource.h"
+#include "speech/kws/DefaultRecognizers.h"
+#include "speech/kws/KeywordSpotterEngine.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace speech;
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: recognize [--model DIR] GRAMMAR.xml... -- FILE.wav...\n"
+               "  --model DIR   keyword model folder (default: models/kws-zh beside the program)\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(programFolder());
+    QStringList grammars, wavs;
+    bool afterSeparator = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (!afterSeparator && a == u"--model" && i + 1 < args.size())
+            config.modelDir = args[++i];
+        else if (!afterSeparator && a == u"--")
+            afterSeparator = true;
+        else if (!afterSeparator && a.startsWith(u"-"))
+            return usage();
+        else
+            (afterSeparator ? wavs : grammars) << a;
+    }
+    if (grammars.isEmpty() || wavs.isEmpty())
+        return usage();
+    if (!config.complete()) {
+        err << "recognize: the keyword spotter's library or model is missing (" << config.library << ", "
+            << config.modelDir << ")\n";
+        return 1;
+    }
+
+    SpeechService &service = SpeechService::instance();
+    service.installRecognizer(keywordSpotterDescription(), [config] {
+        return std::make_unique<KeywordSpotterEngine>(config, nullptr);
+    });
+    QObject::connect(&service, &SpeechService::notice, &app, [&](const QString &message) {
+        err << "recognize: " << message << Qt::endl;
+    });
+
+    QStringList heard;
+    try {
+        for (const QString &path : std::as_const(grammars)) {
+            RecoContext *context = service.createContext(&app);
+            context->setEventInterests(SRERecognition);
+            QObject::connect(context, &RecoContext::Recognition, &app,
+                             [&](int, const QVariant &, int, const RecoResult &result) { heard << result.GetText(); });
+            Grammar *grammar = context->CreateGrammar(1);
+            grammar->CmdLoadFromFile(path, LoadOption::SLODynamic);
+            grammar->CmdSetRuleIdState(0, RuleState::SGDSActive);
+        }
+    } catch (const SpeechError &e) {
+        err << "recognize: " << e.message() << Qt::endl;
+        return 1;
+    }
+
+    auto *engine = qobject_cast<KeywordSpotterEngine *>(service.engine());
+    if (!engine) {
+        err << "recognize: the command sets hold no phrases" << Qt::endl;
+        return 1;
+    }
+    for (const QString &wav : std::as_const(wavs)) {
+        heard.clear();
+        QEventLoop loop;
+        QObject::connect(engine, &KeywordSpotterEngine::sourceDone, &loop, &QEventLoop::quit);
+        engine->setSource(std::make_unique<WavFileSource>(wav));
+        loop.exec();
+        // Results queued before the end of the file are handled by now; this makes sure.
+        QCoreApplication::processEvents();
+        out << wav << '\t' << heard.join(u' ') << Qt::endl;
+    }
+    service.reset();
+    return 0;
+}
