@@ -181,7 +181,7 @@ public:
             die(u"espeak-ng failed (is it installed?)"_s);
         QList<float> s = QList<float>(Rate / 2, 0.0f) + readWav(raw) + QList<float>(Rate, 0.0f);
         if (!v.noise.isEmpty())
-            addNoise(s, v.noise, v.snrDb, word);
+            addNoise(s, v.noise, v.snrDb);
         writeWav(path, s);
         return path;
     }
@@ -199,7 +199,8 @@ public:
     {
         const QString path = m_dir.filePath(u"noise.wav"_s);
         QProcess sox;
-        sox.start(u"sox"_s, {u"-n"_s, u"-r"_s, QString::number(Rate), u"-c"_s, u"1"_s, u"-b"_s, u"16"_s, path,
+        // -R: the same noise every time, so that runs compare.
+        sox.start(u"sox"_s, {u"-R"_s, u"-n"_s, u"-r"_s, QString::number(Rate), u"-c"_s, u"1"_s, u"-b"_s, u"16"_s, path,
                              u"synth"_s, QString::number(seconds, 'f', 2), type});
         if (!sox.waitForFinished(30000) || sox.exitCode() != 0)
             die(u"sox failed (is it installed?)"_s);
@@ -211,9 +212,8 @@ public:
     }
 
 private:
-    void addNoise(QList<float> &s, const QString &type, double snrDb, const QString &word)
+    void addNoise(QList<float> &s, const QString &type, double snrDb)
     {
-        Q_UNUSED(word);
         // Speech power over the loud part only, so the padding does not flatter the SNR.
         const qint64 end = speechEnd(s);
         const double speechPower = powerOf(s, Rate / 2, end);

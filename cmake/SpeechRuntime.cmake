@@ -7,11 +7,6 @@
 
 set(SPEECH_KWS_DIR ${CMAKE_SOURCE_DIR}/src/speech/kws)
 
-# The table generator has its own main(): keep it out of the core library.
-get_target_property(_core_sources miraduoka_core SOURCES)
-list(FILTER _core_sources EXCLUDE REGEX "/speech/kws/PinyinTableTool\\.cpp$")
-set_property(TARGET miraduoka_core PROPERTY SOURCES ${_core_sources})
-
 set(SHERPA_ONNX_DIR ${NODE_MODULES_DIR}/sherpa-onnx-linux-x64 CACHE PATH
     "npm package sherpa-onnx-linux-x64 (pinned in package.json)")
 
@@ -54,8 +49,10 @@ else()
   message(WARNING "No keyword-spotting model (MIRADUOKA_MODEL_DIR): the game will have no recogniser")
 endif()
 
+# Built from the two sources it needs rather than the core library, which waits for its output.
 add_executable(pinyintable
-  ${SPEECH_KWS_DIR}/PinyinTableTool.cpp ${SPEECH_KWS_DIR}/PinyinTable.cpp ${SPEECH_KWS_DIR}/Pinyin.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/pinyintable/main.cpp ${SPEECH_KWS_DIR}/PinyinTable.cpp ${SPEECH_KWS_DIR}/Pinyin.cpp)
+target_include_directories(pinyintable PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(pinyintable PRIVATE Qt6::Core)
 miraduoka_strict(pinyintable)
 if(EXISTS ${UNIHAN_READINGS} AND EXISTS ${RIME_PINYIN_DICT})

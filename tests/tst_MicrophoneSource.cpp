@@ -216,6 +216,24 @@ private Q_SLOTS:
 #endif
         service.reset();
     }
+
+    // Last, as it takes the room away: the sound server itself going.
+    void carriesOnWhenTheSoundServerGoes()
+    {
+        if (m_microphoneModule.isEmpty())
+            QVERIFY(plugMicrophone());
+        MicrophoneSource mic;
+        QSignalSpy problems(&mic, &AudioSource::problem);
+        mic.start();
+        QTRY_VERIFY_WITH_TIMEOUT(mic.isListening(), 15000);
+        m_server.terminate();
+        QVERIFY(m_server.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!mic.isListening(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(problems.size(), 1, 15000);
+        // Still looking for a microphone, without a fuss.
+        QTest::qWait(2 * MicrophoneSource::WatchIntervalMs);
+        QCOMPARE(problems.size(), 1);
+    }
 };
 
 QTEST_MAIN(TestMicrophoneSource)

@@ -141,7 +141,15 @@ void MicrophoneSource::stateChanged(QAudio::State state)
 {
     if (state != QAudio::StoppedState || !m_audio || m_audio->error() == QAudio::NoError)
         return;
-    // The device went away under us (unplugged, server gone).
+    // The device went away under us (unplugged, server gone). The audio source is still
+    // busy telling us so: let it finish before it is thrown away.
+    QMetaObject::invokeMethod(this, &MicrophoneSource::deviceFailed, Qt::QueuedConnection);
+}
+
+void MicrophoneSource::deviceFailed()
+{
+    if (!m_audio || m_audio->error() == QAudio::NoError)
+        return;
     close();
     reportLost();
     if (m_wanted)
@@ -167,8 +175,9 @@ void MicrophoneSource::inputsChanged()
 void MicrophoneSource::reportLost()
 {
     report(lostMicrophoneMessage());
-    // That says it all: no second remark that there is no microphone now.
+    // That says it all: no second remark while it stays away or cannot be opened again.
     m_reported.insert(noMicrophoneMessage());
+    m_reported.insert(cannotOpenMessage());
 }
 
 void MicrophoneSource::report(const QString &message)

@@ -5,13 +5,14 @@
 #include <QAudio>
 #include <QAudioFormat>
 #include <QByteArray>
+#include <QIODevice>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
 #include <memory>
 
 class QAudioSource;
-class QIODevice;
 class QMediaDevices;
 
 namespace speech {
@@ -32,6 +33,10 @@ public:
     void stop() override;
 
     bool isListening() const { return m_audio != nullptr; }
+
+    // Qt's PulseAudio backend lists new and vanished devices without always saying so:
+    // look again this often while the microphone is wanted.
+    static constexpr int WatchIntervalMs = 1000;
     // Id of the input device in use; empty when not listening.
     QByteArray deviceId() const { return m_deviceId; }
 
@@ -43,18 +48,15 @@ private:
     void close();
     void readAvailable();
     void stateChanged(QAudio::State state);
+    void deviceFailed();
     void inputsChanged();
     void report(const QString &message);
     void reportLost();
 
-    // Qt's PulseAudio backend lists new and vanished devices without always saying so:
-    // look again now and then while the microphone is wanted.
-    static constexpr int WatchIntervalMs = 1000;
-
     QMediaDevices *m_devices = nullptr;
     QTimer m_watch{this}; // a child, so that it moves along to the source's thread
     std::unique_ptr<QAudioSource> m_audio;
-    QIODevice *m_io = nullptr;
+    QPointer<QIODevice> m_io; // owned by m_audio, which may drop it when the device fails
     QAudioFormat m_format;
     std::unique_ptr<Resampler> m_resampler;
     QByteArray m_deviceId;

@@ -63,7 +63,6 @@ public:
         Kind kind;
         QString text;        // the phrase, for Heard
         qint64 decidedAt;    // samples of input taken when it was decided
-        friend bool operator==(const Event &, const Event &) = default;
     };
 
     explicit KeywordDecoder(std::shared_ptr<SpotterModel> model);
@@ -76,7 +75,6 @@ public:
     bool setKeywords(const KeywordList &keywords);
     void clearKeywords();
     bool hasKeywords() const { return m_stream != nullptr; }
-    const KeywordList &keywords() const { return m_keywords; }
 
     QList<Event> accept(const float *samples, qsizetype count);
     QList<Event> accept(const QList<float> &samples) { return accept(samples.constData(), samples.size()); }
@@ -84,8 +82,6 @@ public:
     QList<Event> finish();
     // Forgets the input so far (a new recording follows), keeping the keywords.
     void restart();
-
-    qint64 samplesTaken() const { return m_samplesTaken; }
 
 private:
     // Tells speech from quiet by loudness against the background, so that speech which was

@@ -19,7 +19,7 @@ public:
     // The table file beside the program, loaded once per process. Null (with a reason in
     // *error) when the file is missing or unreadable.
     static std::shared_ptr<const PinyinTable> load(const QString &path, QString *error = nullptr);
-    // A table from the file's text (tests use small ones).
+    // A table from the file's text.
     static PinyinTable parse(const QByteArray &text);
 
     // Ways to say the text, the likeliest first: a neutral-tone syllable (狮子 shī zi) also
@@ -52,12 +52,11 @@ public:
     bool addRimeDictionary(const QString &path, QString *error);
     bool write(const QString &path, QString *error) const;
 
-    // The same, on text already read (small fixtures).
+private:
     void addUnihanText(const QByteArray &text);
     void addRimeText(const QByteArray &text);
     QByteArray tableText() const;
 
-private:
     struct CharEntry
     {
         QStringList pinlu;     // readings by frequency of use

@@ -59,7 +59,6 @@ const SherpaOnnxApi *SherpaOnnxApi::load(const QString &libraryPath, QString *er
     resolve(*lib, "SherpaOnnxResetKeywordStream", api->resetKeywordStream, missing);
     resolve(*lib, "SherpaOnnxGetKeywordResult", api->getKeywordResult, missing);
     resolve(*lib, "SherpaOnnxDestroyKeywordResult", api->destroyKeywordResult, missing);
-    resolve(*lib, "SherpaOnnxGetVersionStr", api->versionString, missing);
     if (!missing.isEmpty()) {
         if (error)
             *error = u"%1 lacks %2"_s.arg(key, missing.join(u", "_s));

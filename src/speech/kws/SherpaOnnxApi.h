@@ -111,7 +111,6 @@ struct SherpaOnnxApi
     const SherpaOnnxKeywordResult *(*getKeywordResult)(const SherpaOnnxKeywordSpotter *,
                                                        const SherpaOnnxOnlineStream *) = nullptr;
     void (*destroyKeywordResult)(const SherpaOnnxKeywordResult *) = nullptr;
-    const char *(*versionString)() = nullptr;
 
     // Loads the library once per process (it stays loaded). Null with a reason in *error when
     // the file is missing or lacks one of the functions.

@@ -8,14 +8,16 @@ namespace speech {
 // by chance.
 //
 // Chosen with the benchmark under bench/ over eleven voices, speeds, pitches and noise levels:
-// the boost decides most. Above about 0.7 look-alike words start to win (黄瓜 heard as 南瓜,
-// 包子 as 豹子, 植树 as 植物); below 0.5 fewer words are heard at all. A wider search (24 paths
-// rather than the usual 4) finds the quiet, high-pitched and sing-song words a child says;
-// it costs little, since only the small decoder and joiner run per path.
+// the boost decides most. From 0.65 up look-alike words start to win (鸵鸟 heard as 蜗牛 in
+// noise, 黄瓜 as 南瓜, 包子 as 豹子, 植树 as 植物); at 0.5 clearly fewer words are heard. The
+// thresholds matter less at this boost and stay a little above the lowest that still worked,
+// as a margin. A wider search (24 paths rather than the usual 4) finds more of the quiet,
+// high-pitched and sing-song words a child says; it costs little, since only the small decoder
+// and joiner run per path.
 struct SpotterSettings
 {
     float boost = 0.6f;
-    float threshold2 = 0.25f; // words of one or two syllables
+    float threshold2 = 0.20f; // words of one or two syllables
     float threshold3 = 0.15f;
     float threshold4 = 0.12f; // four syllables or more
     int maxActivePaths = 24;

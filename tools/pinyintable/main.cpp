@@ -1,8 +1,7 @@
 // Build-time generator of the pinyin table beside the program:
 //   pinyintable UNIHAN_READINGS[.bz2] RIME_PINYIN_DICT OUTPUT
-// It has its own main(), so the build keeps this file out of the core library.
 
-#include "PinyinTable.h"
+#include "speech/kws/PinyinTable.h"
 
 #include <QCoreApplication>
 #include <QStringList>
