@@ -3,11 +3,8 @@
 #include "speech/audio/WavFileSource.h"
 #include "speech/kws/KeywordSpotterEngine.h"
 
-#if __has_include("app/Form1.h")
 #include "app/Form1.h"
 #include "support/TestSupport.h"
-#define HAVE_MAIN_MENU 1
-#endif
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -190,7 +187,6 @@ private Q_SLOTS:
             return std::make_unique<KeywordSpotterEngine>(config, std::move(mic));
         });
 
-#ifdef HAVE_MAIN_MENU
         RecordingMessages boxes;
         ProgramFolderFixture folder;
         folder.addDefaultCommandSets();
@@ -200,20 +196,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(listening, 15000);
         speak(u"bang1 zhu4"_s);
         QTRY_VERIFY_WITH_TIMEOUT(registry.isLoaded(ScreenId::help), 15000);
-#else
-        QStringList heard;
-        RecoContext *context = service.createContext(this);
-        context->setEventInterests(SRERecognition);
-        connect(context, &RecoContext::Recognition, this,
-                [&](int, const QVariant &, int, const RecoResult &r) { heard << r.GetText(); });
-        Grammar *grammar = context->CreateGrammar(1);
-        grammar->CmdLoadFromFile(QStringLiteral(TEST_DATA_DIR) + u"/speech/menu.xml"_s, LoadOption::SLODynamic);
-        grammar->CmdSetRuleIdState(0, RuleState::SGDSActive);
-        QTRY_VERIFY_WITH_TIMEOUT(listening, 15000);
-        speak(u"bang1 zhu4"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(heard, QStringList{u"帮助"_s}, 15000);
-        delete context;
-#endif
         service.reset();
     }
 

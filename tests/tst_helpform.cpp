@@ -60,8 +60,7 @@ HelpForm *TestHelpForm::openHelp()
     ScreenRegistry::instance().show(ScreenId::Form1);
     m_game->speech.say(u"帮助"_s);
     auto *help = Screens::get<HelpForm>(ScreenId::help);
-    QTest::qWaitForWindowExposed(help);
-    return help;
+    return help && QTest::qWaitForWindowExposed(help) ? help : nullptr;
 }
 
 static void clickAt(Screen *screen, QPoint stagePoint)
@@ -93,6 +92,7 @@ void TestHelpForm::links()
     QFETCH(QString, address);
     RecordingShell shell;
     HelpForm *help = openHelp();
+    QVERIFY(help);
     clickAt(help, point);
     clickAt(help, point); // every click hands the address over again
     if (address.isEmpty()) {
@@ -142,6 +142,7 @@ void TestHelpForm::exitEndsTheGame()
 {
     QSignalSpy ended(&ScreenRegistry::instance(), &ScreenRegistry::lastScreenUnloaded);
     HelpForm *help = openHelp();
+    QVERIFY(help);
     clickAt(help, {790, 610});
     QCOMPARE(ended.size(), 1);
 }
@@ -149,6 +150,7 @@ void TestHelpForm::exitEndsTheGame()
 void TestHelpForm::reopeningStartsWithEveryHighlightHidden()
 {
     HelpForm *help = openHelp();
+    QVERIFY(help);
     QTest::mouseMove(help->windowHandle(), help->stage()->mapTo(help, QPoint(660, 610)));
     QVERIFY(help->image(u"Image8"_s)->isVisible());
     QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->stage()->mapTo(help, QPoint(660, 610)));

@@ -25,7 +25,6 @@ Screen *ScreenRegistry::load(ScreenId id)
     m_screens[index(id)] = s;
     connect(s, &Screen::closeRequested, this, [this, id] { unload(id); });
     s->Form_Load();
-    Q_EMIT loaded(id);
     return s;
 }
 

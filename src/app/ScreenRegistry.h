@@ -39,7 +39,6 @@ public:
     void setFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
 
 Q_SIGNALS:
-    void loaded(ScreenId id);
     void lastScreenUnloaded();
 
 private:
