@@ -8,9 +8,11 @@
 // or not at all, the false accepts, latency from the end of speech to the result, the
 // real-time factor, peak memory, and the CPU taken while the microphone hears silence.
 
-#include "PrivatePulse.h"
+#include "support/PrivatePulse.h"
+#include "support/SpeechKit.h"
 
 #include "speech/CommandGrammar.h"
+#include "speech/SpeechError.h"
 #include "speech/audio/MicrophoneSource.h"
 #include "speech/audio/WavFileSource.h"
 #include "speech/kws/KeywordDecoder.h"
@@ -62,29 +64,16 @@ PrivatePulse *runningPulse = nullptr;
 
 QList<float> readWav(const QString &path)
 {
-    QString error;
-    auto samples = WavFileSource::read(path, &error);
-    if (!samples)
-        die(error);
-    return *samples;
+    try {
+        return WavFileSource::read(path);
+    } catch (const SpeechError &e) {
+        die(e.message());
+    }
 }
 
 void writeWav(const QString &path, const QList<float> &samples)
 {
-    QByteArray data(samples.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < samples.size(); ++i)
-        qToLittleEndian<qint16>(qint16(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767)), data.data() + 2 * i);
-    QByteArray header("RIFF");
-    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); header.append(b, 4); };
-    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); header.append(b, 2); };
-    u32(quint32(36 + data.size()));
-    header += "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(Rate); u32(Rate * 2); u16(2); u16(16);
-    header += "data";
-    u32(quint32(data.size()));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(header + data) < 0)
-        die(u"cannot write "_s + path);
+    testkit::writeWav(path, samples, Rate);
 }
 
 double powerOf(const QList<float> &s, qsizetype from = 0, qsizetype to = -1)
@@ -365,7 +354,7 @@ int main(int argc, char **argv)
     runningPulse = new PrivatePulse;
     PrivatePulse &pulse = *runningPulse;
     QString pulseError;
-    const bool havePulse = pulse.start(&pulseError);
+    const bool havePulse = pulse.start(&pulseError) && pulse.plugMicrophone();
     if (havePulse)
         qputenv("PULSE_SERVER", pulse.serverAddress().toLocal8Bit());
 
@@ -406,10 +395,12 @@ int main(int argc, char **argv)
     if (!config.complete())
         die(u"the library or model is missing in "_s + cli.value(programDir));
 
-    QString error;
-    const auto table = PinyinTable::load(config.pinyinTable, &error);
-    if (!table)
-        die(error);
+    std::shared_ptr<const PinyinTable> table;
+    try {
+        table = PinyinTable::load(config.pinyinTable);
+    } catch (const SpeechError &e) {
+        die(e.message());
+    }
 
     QStringList setFiles = QDir(cli.value(commandSets)).entryList({u"*.xml"_s}, QDir::Files, QDir::Name);
     if (setFiles.size() < 2)
@@ -419,9 +410,12 @@ int main(int argc, char **argv)
 
     QElapsedTimer loadTimer;
     loadTimer.start();
-    auto model = SpotterModel::load(SpotterFiles{config.library, config.modelDir}, s, &error);
-    if (!model)
-        die(error);
+    std::shared_ptr<SpotterModel> model;
+    try {
+        model = SpotterModel::load(SpotterFiles{config.library, config.modelDir}, s);
+    } catch (const SpeechError &e) {
+        die(e.message());
+    }
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
     const long memoryAfterLoadKb = peakMemoryKb();
     KeywordDecoder decoder(model);

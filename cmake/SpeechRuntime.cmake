@@ -69,6 +69,6 @@ else()
 endif()
 
 add_custom_target(speech_runtime ALL DEPENDS ${SPEECH_RUNTIME_FILES})
-# Everything that links the core library (the game, the tools, the tests) finds the runtime
-# in the program folder.
-add_dependencies(miraduoka_core speech_runtime)
+# Everything that links the speech library (the game, the tools, the tests) finds the
+# runtime in the program folder.
+add_dependencies(miraduoka_speech speech_runtime)

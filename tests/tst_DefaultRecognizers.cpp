@@ -1,7 +1,8 @@
-#include "app/ProgramFolder.h"
+#include "speech/SpeechError.h"
 #include "speech/SpeechService.h"
 #include "speech/kws/DefaultRecognizers.h"
 #include "speech/kws/KeywordSpotterEngine.h"
+#include "support/SpeechKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,8 @@
 using namespace Qt::StringLiterals;
 using namespace speech;
 
-// The game's recogniser is installed exactly when its library and model are beside it.
+// The game's recogniser is installed exactly when its library (of the pinned version) and
+// its model are beside it; otherwise the parent is told why.
 class TestDefaultRecognizers : public QObject
 {
     Q_OBJECT
@@ -19,32 +21,30 @@ class TestDefaultRecognizers : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR)).complete())
-            QSKIP("no keyword model or sherpa-onnx library in the program folder (see MIRADUOKA_MODEL_DIR)");
-    }
-
-    void cleanup()
-    {
-        setProgramFolder(QString());
-        SpeechService::instance().reset();
+        REQUIRE_SPEECH_PART(KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR)).complete(),
+                            "the keyword model or the sherpa-onnx library is missing from the program folder");
     }
 
     void installsOnlyWithLibraryAndModel_data()
     {
         QTest::addColumn<QStringList>("present"); // parts put in the program folder
-        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("reason");      // part of the note when nothing is installed
         const QStringList all{u"library"_s, u"encoder"_s, u"decoder"_s, u"joiner"_s, u"tokens"_s};
-        QTest::newRow("everything") << all << true;
-        QTest::newRow("no model at all") << QStringList{u"library"_s} << false;
-        QTest::newRow("no library") << QStringList(all.mid(1)) << false;
-        QTest::newRow("a library that does not load") << (QStringList(all.mid(1)) << u"broken library"_s) << false;
-        QTest::newRow("no tokens") << QStringList(all.mid(0, 4)) << false;
-        QTest::newRow("no joiner") << QStringList{u"library"_s, u"encoder"_s, u"decoder"_s, u"tokens"_s} << false;
+        QTest::newRow("everything") << all << QString();
+        QTest::newRow("no model at all") << QStringList{u"library"_s} << u"models/kws-zh"_s;
+        QTest::newRow("no library") << QStringList(all.mid(1)) << u"lib/"_s;
+        QTest::newRow("a library that does not load") << (QStringList(all.mid(1)) << u"broken library"_s)
+                                                      << u"语音识别库不能用"_s;
+        QTest::newRow("another version of the library") << (QStringList(all.mid(1)) << u"other version"_s)
+                                                        << u"0.9.0"_s;
+        QTest::newRow("no tokens") << QStringList(all.mid(0, 4)) << u"models/kws-zh"_s;
+        QTest::newRow("no joiner") << QStringList{u"library"_s, u"encoder"_s, u"decoder"_s, u"tokens"_s}
+                                   << u"models/kws-zh"_s;
     }
     void installsOnlyWithLibraryAndModel()
     {
         QFETCH(QStringList, present);
-        QFETCH(bool, installed);
+        QFETCH(QString, reason);
 
         const KeywordSpotterConfig real = KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR));
         QTemporaryDir folder;
@@ -62,6 +62,8 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("not a library");
         }
+        if (present.contains(u"other version"_s))
+            link(QStringLiteral(OTHER_SHERPA_ONNX), u"lib/libsherpa-onnx-c-api.so"_s);
         for (const QString &kind : {u"encoder"_s, u"decoder"_s, u"joiner"_s}) {
             if (!present.contains(kind))
                 continue;
@@ -71,10 +73,13 @@ private Q_SLOTS:
         if (present.contains(u"tokens"_s))
             link(model.filePath(u"tokens.txt"_s), u"models/kws-zh/tokens.txt"_s);
 
-        setProgramFolder(folder.path());
-        SpeechService &service = SpeechService::instance();
-        QCOMPARE(installDefaultRecognizers(service), installed);
-        if (!installed) {
+        SpeechService service;
+        try {
+            installDefaultRecognizers(service, folder.path());
+            QVERIFY2(reason.isEmpty(), "installed without every part");
+        } catch (const SpeechError &e) {
+            QVERIFY2(!reason.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
             QCOMPARE(service.recognizerDescriptions(), QStringList());
             return;
         }

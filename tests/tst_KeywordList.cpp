@@ -1,5 +1,7 @@
 #include "speech/CommandGrammar.h"
+#include "speech/SpeechError.h"
 #include "speech/kws/KeywordList.h"
+#include "support/SpeechKit.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -41,10 +43,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         const QString folder = QStringLiteral(PROGRAM_DIR);
-        m_table = PinyinTable::load(folder + u"/models/pinyin-zh.txt"_s);
-        QVERIFY2(m_table, "the build makes the pinyin table from unicode-data and rime-data-pinyin-simp");
+        try {
+            m_table = PinyinTable::load(folder + u"/models/pinyin-zh.txt"_s);
+        } catch (const SpeechError &e) {
+            QFAIL(qPrintable(e.message() + u" (the build makes it from unicode-data and rime-data-pinyin-simp)"_s));
+        }
         m_tokens = readModelTokens(folder + u"/models/kws-zh/tokens.txt"_s);
-        QVERIFY2(!m_tokens.isEmpty(), "the build copies the keyword model into the program folder");
+        REQUIRE_SPEECH_PART(!m_tokens.isEmpty(), "the keyword model is missing from the program folder");
     }
 
     void spellsPhrasesInModelTokens_data()

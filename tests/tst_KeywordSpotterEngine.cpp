@@ -1,16 +1,14 @@
 #include "speech/SpeechService.h"
 #include "speech/audio/WavFileSource.h"
 #include "speech/kws/KeywordSpotterEngine.h"
+#include "support/SpeechKit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 using namespace speech;
@@ -32,6 +30,7 @@ private:
     };
 
     QTemporaryDir m_dir;
+    std::unique_ptr<SpeechService> m_service;
     KeywordSpotterConfig m_config;
     QPointer<KeywordSpotterEngine> m_engine;
     QHash<QString, Screen> m_screens;
@@ -44,34 +43,16 @@ private:
         const QString path = m_dir.filePath(QString(pinyin).replace(u' ', u'_') + u".wav"_s);
         if (QFile::exists(path))
             return path;
-        QList<float> samples(AudioSource::SampleRate / 2, 0.0f);
+        QList<float> samples = testkit::silence(0.5);
         if (!pinyin.isEmpty()) {
-            const QString raw = m_dir.filePath(u"raw.wav"_s);
-            QProcess espeak;
-            espeak.start(u"espeak-ng"_s, {u"-v"_s, u"cmn-latn-pinyin"_s, u"-w"_s, raw, pinyin});
-            if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0)
+            const QList<float> word = testkit::synthesize(pinyin);
+            if (word.isEmpty())
                 qFatal("espeak-ng failed");
-            samples += *WavFileSource::read(raw);
+            samples += word;
         }
-        samples += QList<float>(AudioSource::SampleRate * 3 / 2, 0.0f);
-        writeWav(path, samples);
+        samples += testkit::silence(1.5);
+        testkit::writeWav(path, samples);
         return path;
-    }
-
-    static void writeWav(const QString &path, const QList<float> &samples)
-    {
-        QByteArray wav("RIFF....WAVEfmt ");
-        auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
-        auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
-        u32(16); u16(1); u16(1); u32(16000); u32(32000); u16(2); u16(16);
-        wav += "data";
-        u32(quint32(samples.size() * 2));
-        for (float s : samples)
-            u16(quint16(qint16(std::clamp(s, -1.0f, 1.0f) * 32767)));
-        qToLittleEndian(quint32(wav.size() - 8), wav.data() + 4);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(wav) != wav.size())
-            qFatal("cannot write a clip");
     }
 
     static QString fixture(const QString &name)
@@ -82,7 +63,7 @@ private:
     Screen &open(const QString &name, const QString &commandSet)
     {
         Screen &s = m_screens[name];
-        s.context = SpeechService::instance().createContext(m_owner);
+        s.context = m_service->createContext(m_owner);
         s.context->setEventInterests(SRERecognition | SREFalseRecognition);
         connect(s.context, &RecoContext::Recognition, this,
                 [&s](int, const QVariant &, int, const RecoResult &r) { s.heard << r.GetText(); });
@@ -127,18 +108,18 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(u"espeak-ng"_s).isEmpty())
-            QSKIP("espeak-ng is not installed: there is no Mandarin speech to test with");
+        REQUIRE_SPEECH_PART(testkit::hasProgram(u"espeak-ng"_s),
+                            "espeak-ng is not installed: there is no Mandarin speech to test with");
         m_config = KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR));
-        if (!m_config.complete())
-            QSKIP("no keyword model or sherpa-onnx library in the program folder (see MIRADUOKA_MODEL_DIR)");
+        REQUIRE_SPEECH_PART(m_config.complete(),
+                            "the keyword model or the sherpa-onnx library is missing from the program folder");
         QVERIFY(m_dir.isValid());
     }
 
     void init()
     {
-        SpeechService &service = SpeechService::instance();
-        service.reset();
+        m_service = std::make_unique<SpeechService>();
+        SpeechService &service = *m_service;
         service.installRecognizer(u"sherpa-onnx 中文"_s, [this] {
             // No source yet: each test plays its clip once every screen is set up.
             auto engine = std::make_unique<KeywordSpotterEngine>(m_config, nullptr);
@@ -154,8 +135,7 @@ private Q_SLOTS:
         delete m_owner;
         m_screens.clear();
         m_notices.clear();
-        SpeechService::instance().disconnect(this);
-        SpeechService::instance().reset();
+        m_service.reset();
     }
 
     // A main menu and a scene, opened in that order, share 帮助 and 退出.
@@ -232,6 +212,39 @@ private Q_SLOTS:
         QCOMPARE(m_screens[u"words"_s].heard, QStringList{u"老虎"_s});
         QCOMPARE(m_notices.size(), 1);
         QVERIFY(m_notices.front().contains(u"🐯猫"_s));
+    }
+
+    // The engine may go at any moment: while its model is still loading, or while a file
+    // is being heard; and a second source simply replaces the first.
+    void engineLifetime_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("destroyed while loading") << u"loading"_s;
+        QTest::newRow("destroyed while hearing") << u"hearing"_s;
+        QTest::newRow("a second source replaces the first") << u"second source"_s;
+    }
+    void engineLifetime()
+    {
+        QFETCH(QString, when);
+        open(u"scene"_s, u"scene.xml"_s);
+        activate(u"scene"_s);
+        QVERIFY(m_engine);
+        if (when == u"loading"_s) {
+            delete m_service.release(); // takes the engine with it, model load or not
+            QVERIFY(!m_engine);
+            return;
+        }
+        auto first = std::make_unique<WavFileSource>(say(u"zhi2 wu4"_s));
+        first->setPaced(true);
+        m_engine->setSource(std::move(first));
+        if (when == u"hearing"_s) {
+            QTest::qWait(100);
+            delete m_service.release();
+            QVERIFY(!m_engine);
+            return;
+        }
+        hear(say(u"lao3 hu3"_s));
+        QCOMPARE(m_screens[u"scene"_s].heard, QStringList{u"老虎"_s});
     }
 
     // A damaged model costs the speech, not the game: one remark, and files still finish.

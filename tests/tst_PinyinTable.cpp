@@ -1,3 +1,4 @@
+#include "speech/SpeechError.h"
 #include "speech/kws/PinyinTable.h"
 
 #include <QTest>
@@ -16,9 +17,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QString error;
-        m_table = PinyinTable::load(QStringLiteral(PROGRAM_DIR) + u"/models/pinyin-zh.txt"_s, &error);
-        QVERIFY2(m_table, qPrintable(error + u" (the build makes it from unicode-data and rime-data-pinyin-simp)"_s));
+        try {
+            m_table = PinyinTable::load(QStringLiteral(PROGRAM_DIR) + u"/models/pinyin-zh.txt"_s);
+        } catch (const SpeechError &e) {
+            QFAIL(qPrintable(e.message() + u" (the build makes it from unicode-data and rime-data-pinyin-simp)"_s));
+        }
     }
 
     void readsWordsAsSpoken_data()

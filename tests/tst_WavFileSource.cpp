@@ -165,9 +165,8 @@ private Q_SLOTS:
     // A tone above the new Nyquist frequency must vanish, not fold back as a false one.
     void dropsWhatSixteenKilohertzCannotHold()
     {
-        const auto samples = WavFileSource::read(write(u"high.wav"_s, makeWav(48000, 1, Encoding::Pcm16, {10000, 0.5})));
-        QVERIFY(samples);
-        QVERIFY2(rms(*samples) < 0.005, qPrintable(QString::number(rms(*samples))));
+        const QList<float> samples = WavFileSource::read(write(u"high.wav"_s, makeWav(48000, 1, Encoding::Pcm16, {10000, 0.5})));
+        QVERIFY2(rms(samples) < 0.005, qPrintable(QString::number(rms(samples))));
     }
 
     void reportsFilesItCannotRead_data()

@@ -1,70 +1,124 @@
-#include "app/ProgramFolder.h"
+#include "support/GameFixture.h"
+
 #include "scenes/PictureIndex.h"
+#include "scenes/SceneForm.h"
 #include "scenes/Vocabulary.h"
-#include "speech/CommandGrammar.h"
-#include "speech/ScreenSpeech.h"
+#include "ui/ImageControl.h"
 
 #include <QImageReader>
-#include <QTest>
+#include <QLabel>
 
-using namespace Qt::StringLiterals;
-
-// The installation data the build puts beside the game: every word of every command set is
-// one its screen knows, and every item word leads to nine readable pictures.
+// The installation data the build puts beside the game, played through the real screens:
+// every screen hears exactly its words, and every item word shows nine pictures.
 class TestDefaultData : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void commandSetsGiveEachScreenItsWords_data();
-    void commandSetsGiveEachScreenItsWords();
-    void everyItemHasNinePictures_data();
-    void everyItemHasNinePictures();
+    void init();
+    void cleanup();
+    void menuHearsItsWords_data();
+    void menuHearsItsWords();
+    void sceneShowsEveryItem_data();
+    void sceneShowsEveryItem();
+    void picturesAreGifsOfTheDesignSize_data();
+    void picturesAreGifsOfTheDesignSize();
 
 private:
-    QString m_picText;
+    QStringList liveWords();
+    RecordingMessages m_boxes;
+    DesktopShell m_shell;
+    std::unique_ptr<Game> m_game;
+    speech::TextEngine *m_engine = nullptr;
 };
 
-void TestDefaultData::initTestCase()
+void TestDefaultData::init()
 {
-    setProgramFolder(QStringLiteral(PROGRAM_DIR));
-    QString error;
-    m_picText = scenes::PictureIndex::read(programFile(u"pictext.ini"_s), &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    m_game = std::make_unique<Game>(ProgramFolder(QStringLiteral(PROGRAM_DIR)), m_boxes, m_shell);
+    m_game->screens().setFullScreen(false);
+    m_game->speech().installRecognizer(u"TextEngine 中文"_s, [this] {
+        auto e = std::make_unique<speech::TextEngine>();
+        m_engine = e.get();
+        return e;
+    });
+    m_game->start();
+    QVERIFY(m_engine);
 }
 
-void TestDefaultData::commandSetsGiveEachScreenItsWords_data()
+void TestDefaultData::cleanup()
 {
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QStringList>("words");
-    QTest::newRow("main menu") << 0
-                               << QStringList{u"动物"_s, u"植物"_s, u"人造物品"_s, u"帮助"_s, u"米拉多卡"_s, u"退出"_s};
-    for (const scenes::SceneVocabulary *scene : scenes::allScenes()) {
-        QStringList words{scenes::ExitWord.toString(), scenes::ReturnWord.toString(), scenes::HelpWord.toString()};
-        for (const scenes::ItemRow &row : scene->items)
-            words << row.spoken;
-        QTest::addRow("scene %d", scene->commandSetPosition) << scene->commandSetPosition << words;
+    m_game.reset();
+    GameFixture::flush();
+    QCOMPARE(m_boxes.texts(), QStringList());
+}
+
+QStringList TestDefaultData::liveWords()
+{
+    QStringList words;
+    for (const speech::PhraseEntry &p : m_engine->phrases())
+        words << p.text;
+    words.sort();
+    return words;
+}
+
+void TestDefaultData::menuHearsItsWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<ScreenId>("opens");
+    QTest::newRow("动物") << u"动物"_s << ScreenId::Form2;
+    QTest::newRow("植物") << u"植物"_s << ScreenId::Form3;
+    QTest::newRow("人造物品") << u"人造物品"_s << ScreenId::form4;
+    QTest::newRow("帮助") << u"帮助"_s << ScreenId::help;
+    QTest::newRow("米拉多卡") << u"米拉多卡"_s << ScreenId::help;
+}
+
+void TestDefaultData::menuHearsItsWords()
+{
+    QFETCH(QString, word);
+    QFETCH(ScreenId, opens);
+    QStringList menuWords{u"动物"_s, u"植物"_s, u"人造物品"_s, u"帮助"_s, u"米拉多卡"_s, u"退出"_s};
+    menuWords.sort();
+    QCOMPARE(liveWords(), menuWords);
+    m_engine->say(word);
+    QVERIFY(m_game->screens().find(opens)->isVisible());
+}
+
+void TestDefaultData::sceneShowsEveryItem_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<int>("scene");
+    const QStringList categories{u"动物"_s, u"植物"_s, u"人造物品"_s};
+    for (int i = 0; i < 3; ++i)
+        QTest::newRow(qPrintable(categories[i])) << categories[i] << i;
+}
+
+void TestDefaultData::sceneShowsEveryItem()
+{
+    QFETCH(QString, category);
+    QFETCH(int, scene);
+    const scenes::SceneVocabulary &vocabulary = *scenes::allScenes().at(scene);
+    QStringList before = liveWords();
+    m_engine->say(category);
+    auto *form = qobject_cast<SceneForm *>(m_game->screens().find(vocabulary.screen));
+    QVERIFY(form && form->isVisible());
+
+    // The scene's set adds exactly its commands and items to what the menu's set holds.
+    QStringList words = before;
+    words << scenes::ExitWord.toString() << scenes::ReturnWord.toString() << scenes::HelpWord.toString();
+    for (const scenes::ItemRow &row : vocabulary.items)
+        words << row.spoken;
+    words.removeDuplicates();
+    words.sort();
+    QCOMPARE(liveWords(), words);
+
+    for (const scenes::ItemRow &row : vocabulary.items) {
+        m_engine->say(row.spoken);
+        QCOMPARE(form->Label1()->text(), row.spoken);
+        for (int i = 0; i < 9; ++i)
+            QVERIFY2(!form->Image7(i)->picture().isNull(), qPrintable(row.spoken));
     }
 }
 
-void TestDefaultData::commandSetsGiveEachScreenItsWords()
-{
-    QFETCH(int, position);
-    QFETCH(QStringList, words);
-    speech::ScreenSpeech lists;
-    lists.fillCommandSetList(programFolder(), position);
-    QCOMPARE(lists.List2.size(), 4);
-    const auto grammar = speech::CommandGrammar::load(programFile(lists.List2.at(position) + u".xml"_s));
-    QStringList heard;
-    for (const auto &rule : grammar.rules())
-        for (const auto &p : rule.phrases)
-            heard << p.text;
-    heard.sort();
-    words.sort();
-    QCOMPARE(heard, words);
-}
-
-void TestDefaultData::everyItemHasNinePictures_data()
+void TestDefaultData::picturesAreGifsOfTheDesignSize_data()
 {
     QTest::addColumn<QString>("word");
     for (const scenes::SceneVocabulary *scene : scenes::allScenes()) {
@@ -73,13 +127,16 @@ void TestDefaultData::everyItemHasNinePictures_data()
     }
 }
 
-void TestDefaultData::everyItemHasNinePictures()
+void TestDefaultData::picturesAreGifsOfTheDesignSize()
 {
     QFETCH(QString, word);
-    const auto entry = scenes::PictureIndex::find(m_picText, word);
-    QVERIFY2(entry.found, qPrintable(entry.reason));
+    const ProgramFolder folder(QStringLiteral(PROGRAM_DIR));
+    const auto index = scenes::PictureIndex::read(folder.file(u"pictext.ini"_s));
+    QVERIFY2(index.problem.isEmpty(), qPrintable(index.problem));
+    const auto entry = scenes::PictureIndex::find(index.text, word);
+    QVERIFY2(entry.found, qPrintable(entry.problem));
     for (int k = 1; k <= 9; ++k) {
-        const QString path = programFile(u"999/%1/%2.gif"_s.arg(scenes::PictureIndex::folderName(entry.folder)).arg(k));
+        const QString path = folder.file(u"999/%1/%2.gif"_s.arg(scenes::PictureIndex::folderName(entry.folder)).arg(k));
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("gif"));
         const QImage picture = reader.read();
@@ -88,5 +145,5 @@ void TestDefaultData::everyItemHasNinePictures()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDefaultData)
+QTEST_MAIN(TestDefaultData)
 #include "tst_defaultdata.moc"

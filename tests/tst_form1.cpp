@@ -1,139 +1,150 @@
-#include "support/TestSupport.h"
+#include "support/GameFixture.h"
 
 #include "app/Form1.h"
 #include "speech/ScreenSpeech.h"
 
-// The main menu: start-up, its six voice commands and the end of the game.
+#include <QSignalSpy>
+
+// The main menu: start-up, its six words said or clicked, and the end of the game.
 class TestForm1 : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup();
-    void voiceCommands_data();
-    void voiceCommands();
+    void words_data();
+    void words();
+    void nearMissesChangeNothing_data();
+    void nearMissesChangeNothing();
     void exitEndsTheGame_data();
     void exitEndsTheGame();
+    void windowManagerCloseEndsTheGame();
     void hiddenMenuStillActsOnItsWords();
     void withoutRecogniserTheMenuWorksByMouse();
-
-private:
-    std::unique_ptr<RecordingMessages> m_boxes;
-    std::unique_ptr<ProgramFolderFixture> m_folder;
 };
 
-void TestForm1::init()
+void TestForm1::words_data()
 {
-    m_boxes = std::make_unique<RecordingMessages>();
-    m_folder = std::make_unique<ProgramFolderFixture>();
-    m_folder->addDefaultCommandSets();
-}
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("said"); // or clicked
+    QTest::addColumn<ScreenId>("opens");
 
-void TestForm1::cleanup()
-{
-    m_folder.reset();
-    m_boxes.reset();
-}
-
-void TestForm1::voiceCommands_data()
-{
-    QTest::addColumn<QString>("said");
-    QTest::addColumn<int>("opens"); // a ScreenId, or -1 for nothing
-
-    QTest::newRow("动物") << u"动物"_s << int(ScreenId::Form2);
-    QTest::newRow("植物") << u"植物"_s << int(ScreenId::Form3);
-    QTest::newRow("人造物品") << u"人造物品"_s << int(ScreenId::form4);
-    QTest::newRow("帮助") << u"帮助"_s << int(ScreenId::help);
-    QTest::newRow("the name opens help too") << u"米拉多卡"_s << int(ScreenId::help);
-    QTest::newRow("trailing blank") << u"动物 "_s << -1;
-    QTest::newRow("full-width letters are other characters") << u"动物ｓ"_s << -1;
-    QTest::newRow("a second word") << u"动物 植物"_s << -1;
-    QTest::newRow("a scene's word") << u"老虎"_s << -1;
-}
-
-void TestForm1::voiceCommands()
-{
-    QFETCH(QString, said);
-    QFETCH(int, opens);
-    TextSpeech speech;
-    Screens screens;
-    ScreenRegistry &registry = ScreenRegistry::instance();
-    registry.show(ScreenId::Form1);
-    // Near-misses go through the dispatch itself: the engine would never deliver them.
-    auto *menu = Screens::get<Form1>(ScreenId::Form1);
-    if (opens < 0) {
-        menu->RC_Recognition(1, 0, 0, speech::RecoResult(said));
-        QVERIFY(menu->isVisible());
-        for (ScreenId id : {ScreenId::Form2, ScreenId::Form3, ScreenId::form4, ScreenId::help})
-            QVERIFY(!registry.isLoaded(id));
-        return;
+    for (bool said : {true, false}) {
+        const char *how = said ? "said" : "clicked";
+        QTest::addRow("动物 %s", how) << u"动物"_s << said << ScreenId::Form2;
+        QTest::addRow("植物 %s", how) << u"植物"_s << said << ScreenId::Form3;
+        QTest::addRow("人造物品 %s", how) << u"人造物品"_s << said << ScreenId::form4;
+        QTest::addRow("帮助 %s", how) << u"帮助"_s << said << ScreenId::help;
     }
-    speech.say(said);
-    QVERIFY(registry.isLoaded(ScreenId(opens)));
-    QVERIFY(registry.find(ScreenId(opens))->isVisible());
-    QVERIFY(!menu->isVisible());
-    QVERIFY(registry.isLoaded(ScreenId::Form1));
+    QTest::newRow("the game's name opens help too") << u"米拉多卡"_s << true << ScreenId::help;
+}
+
+void TestForm1::words()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, said);
+    QFETCH(ScreenId, opens);
+    GameFixture game;
+    game.game->start();
+    if (said)
+        game.say(word);
+    else
+        game.get(ScreenId::Form1)->runCommand(word, Screen::Origin::Clicked);
+    QVERIFY(game.screens().find(opens)->isVisible());
+    QVERIFY(!game.get(ScreenId::Form1)->isVisible());
+    QVERIFY(game.screens().isLoaded(ScreenId::Form1));
+}
+
+void TestForm1::nearMissesChangeNothing_data()
+{
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("trailing blank") << u"动物 "_s;
+    QTest::newRow("full-width letters are other characters") << u"动物ｓ"_s;
+    QTest::newRow("a second word") << u"动物 植物"_s;
+    QTest::newRow("a scene's word") << u"老虎"_s;
+}
+
+void TestForm1::nearMissesChangeNothing()
+{
+    QFETCH(QString, heard);
+    GameFixture game;
+    game.game->start();
+    auto *menu = game.get<Form1>(ScreenId::Form1);
+    // Handed straight to the handler: the recogniser would never deliver them.
+    menu->RC_Recognition(1, 0, 0, speech::RecoResult(heard));
+    // Said to the recogniser: not a live phrase, a false recognition that changes nothing.
+    game.say(heard);
+    QVERIFY(menu->isVisible());
+    for (ScreenId id : {ScreenId::Form2, ScreenId::Form3, ScreenId::form4, ScreenId::help})
+        QVERIFY(!game.screens().isLoaded(id));
+    QVERIFY(game.boxes.messages.isEmpty());
 }
 
 void TestForm1::exitEndsTheGame_data()
 {
-    QTest::addColumn<bool>("spoken");
+    QTest::addColumn<bool>("said");
     QTest::newRow("said") << true;
     QTest::newRow("clicked") << false;
 }
 
 void TestForm1::exitEndsTheGame()
 {
-    QFETCH(bool, spoken);
-    TextSpeech speech;
-    Screens screens;
-    QSignalSpy ended(&ScreenRegistry::instance(), &ScreenRegistry::lastScreenUnloaded);
-    ScreenRegistry::instance().show(ScreenId::Form1);
-    if (spoken)
-        speech.say(u"退出"_s);
+    QFETCH(bool, said);
+    GameFixture game;
+    QSignalSpy over(game.game.get(), &Game::over);
+    game.game->start();
+    if (said)
+        game.say(u"退出"_s);
     else
-        Screens::get<Form1>(ScreenId::Form1)->Image7_Click();
-    QCOMPARE(ended.size(), 1);
-    QVERIFY(!ScreenRegistry::instance().anyLoaded());
+        game.get(ScreenId::Form1)->runCommand(u"退出"_s, Screen::Origin::Clicked);
+    QCOMPARE(over.size(), 1);
+    QVERIFY(!game.screens().anyLoaded());
     // Its words are no longer heard.
-    QVERIFY(speech::SpeechService::instance().livePhrases().isEmpty());
+    QVERIFY(game.game->speech().livePhrases().isEmpty());
+}
+
+void TestForm1::windowManagerCloseEndsTheGame()
+{
+    GameFixture game;
+    QSignalSpy over(game.game.get(), &Game::over);
+    game.game->start();
+    Screen *menu = game.get(ScreenId::Form1);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    menu->close(); // what the window manager's close button does
+    QCOMPARE(over.size(), 1);
+    QVERIFY(!game.screens().anyLoaded());
 }
 
 void TestForm1::hiddenMenuStillActsOnItsWords()
 {
-    TextSpeech speech;
-    Screens screens;
-    ScreenRegistry &registry = ScreenRegistry::instance();
-    QSignalSpy ended(&registry, &ScreenRegistry::lastScreenUnloaded);
-    registry.show(ScreenId::Form1);
-    speech.say(u"帮助"_s);
-    QVERIFY(registry.find(ScreenId::help)->isVisible());
-    // Said again while help is open: the menu opens the scene in front of help.
-    speech.say(u"动物"_s);
-    QVERIFY(registry.isLoaded(ScreenId::Form2));
-    QVERIFY(registry.isLoaded(ScreenId::help));
-    Screen *scene = registry.find(ScreenId::Form2);
-    speech.say(u"动物"_s); // already open: the same scene, nothing new
-    QCOMPARE(registry.find(ScreenId::Form2), scene);
+    GameFixture game;
+    QSignalSpy over(game.game.get(), &Game::over);
+    ScreenRegistry &screens = game.screens();
+    game.game->start();
+    game.say(u"帮助"_s);
+    QVERIFY(screens.find(ScreenId::help)->isVisible());
+    // Said while help is open: the menu opens the scene in front of help.
+    game.say(u"动物"_s);
+    QVERIFY(screens.isLoaded(ScreenId::Form2));
+    QVERIFY(screens.isLoaded(ScreenId::help));
+    Screen *scene = screens.find(ScreenId::Form2);
+    game.say(u"动物"_s); // already open: the same scene, nothing new
+    QCOMPARE(screens.find(ScreenId::Form2), scene);
     // The scene's own "退出" (the newest context) ends the game only when nothing else is
     // left; here the help screen is still open.
-    speech.say(u"退出"_s);
-    QVERIFY(!registry.isLoaded(ScreenId::Form1));
-    QVERIFY(!registry.isLoaded(ScreenId::Form2));
-    QVERIFY(registry.isLoaded(ScreenId::help));
-    QCOMPARE(ended.size(), 0);
+    game.say(u"退出"_s);
+    QVERIFY(!screens.isLoaded(ScreenId::Form1));
+    QVERIFY(!screens.isLoaded(ScreenId::Form2));
+    QVERIFY(screens.isLoaded(ScreenId::help));
+    QCOMPARE(over.size(), 0);
 }
 
 void TestForm1::withoutRecogniserTheMenuWorksByMouse()
 {
-    TextSpeech speech(QStringList{});
-    Screens screens;
-    ScreenRegistry &registry = ScreenRegistry::instance();
-    registry.show(ScreenId::Form1);
-    QCOMPARE(m_boxes->texts(), QStringList{speech::messages::missingEngine()});
-    QVERIFY(registry.find(ScreenId::Form1)->isVisible());
-    Screens::get<Form1>(ScreenId::Form1)->Image1_Click();
-    QVERIFY(registry.find(ScreenId::Form2)->isVisible());
+    GameFixture game(QStringList{});
+    game.game->start();
+    QCOMPARE(game.boxes.texts(), QStringList{speech::messages::missingEngine()});
+    QVERIFY(game.get(ScreenId::Form1)->isVisible());
+    game.get(ScreenId::Form1)->runCommand(u"动物"_s, Screen::Origin::Clicked);
+    QVERIFY(game.screens().find(ScreenId::Form2)->isVisible());
 }
 
 QTEST_MAIN(TestForm1)

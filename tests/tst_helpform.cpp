@@ -1,27 +1,33 @@
-#include "support/TestSupport.h"
+#include "support/GameFixture.h"
 
 #include "help/HelpForm.h"
 #include "help/Shell.h"
 #include "ui/ImageControl.h"
 
-struct ShellCall
-{
-    quintptr owner;
-    QString operation, file, parameters, directory;
-    int showCommand;
-};
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QUrl>
 
-class RecordingShell : public Shell
+// Stands in for the desktop's browser: QDesktopServices hands web addresses here.
+class BrowserStandIn : public QObject
 {
+    Q_OBJECT
 public:
-    RecordingShell() { Shell::install(this); }
-    ~RecordingShell() override { Shell::install(nullptr); }
-    void execute(quintptr owner, const QString &operation, const QString &file, const QString &parameters,
-                 const QString &directory, int showCommand) override
+    BrowserStandIn()
     {
-        calls.append({owner, operation, file, parameters, directory, showCommand});
+        QDesktopServices::setUrlHandler(u"http"_s, this, "open");
+        QDesktopServices::setUrlHandler(u"https"_s, this, "open");
+        QDesktopServices::setUrlHandler(u"file"_s, this, "open");
     }
-    QList<ShellCall> calls;
+    ~BrowserStandIn() override
+    {
+        for (const QString &scheme : {u"http"_s, u"https"_s, u"file"_s})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
 };
 
 // The help screen: links, return, exit, and the hover rule of one highlight at a time.
@@ -37,8 +43,8 @@ private Q_SLOTS:
     void returnLeadsToTheMenu();
     void exitEndsTheGame();
     void reopeningStartsWithEveryHighlightHidden();
-    void onlyWebAddressesAreOpened_data();
-    void onlyWebAddressesAreOpened();
+    void onlyWebAddressesReachTheBrowser_data();
+    void onlyWebAddressesReachTheBrowser();
 
 private:
     HelpForm *openHelp();
@@ -57,9 +63,9 @@ void TestHelpForm::cleanup()
 
 HelpForm *TestHelpForm::openHelp()
 {
-    ScreenRegistry::instance().show(ScreenId::Form1);
-    m_game->speech.say(u"帮助"_s);
-    auto *help = Screens::get<HelpForm>(ScreenId::help);
+    m_game->game->start();
+    m_game->say(u"帮助"_s);
+    auto *help = m_game->get<HelpForm>(ScreenId::help);
     return help && QTest::qWaitForWindowExposed(help) ? help : nullptr;
 }
 
@@ -90,23 +96,16 @@ void TestHelpForm::links()
 {
     QFETCH(QPoint, point);
     QFETCH(QString, address);
-    RecordingShell shell;
+    BrowserStandIn browser;
     HelpForm *help = openHelp();
     QVERIFY(help);
     clickAt(help, point);
     clickAt(help, point); // every click hands the address over again
     if (address.isEmpty()) {
-        QVERIFY(shell.calls.isEmpty());
+        QVERIFY(browser.opened.isEmpty());
         return;
     }
-    QCOMPARE(shell.calls.size(), 2);
-    const ShellCall &call = shell.calls.first();
-    QCOMPARE(call.owner, GetDesktopWindow());
-    QCOMPARE(call.operation, u"open"_s);
-    QCOMPARE(call.file, address);
-    QCOMPARE(call.parameters, u"0"_s);
-    QCOMPARE(call.directory, u"0"_s);
-    QCOMPARE(call.showCommand, 1);
+    QCOMPARE(browser.opened, (QList<QUrl>{QUrl(address), QUrl(address)}));
     // The screen stays, with the link's highlight under the pointer.
     QVERIFY(help->isVisible());
     int visible = 0;
@@ -125,12 +124,12 @@ void TestHelpForm::returnLeadsToTheMenu_data()
 void TestHelpForm::returnLeadsToTheMenu()
 {
     QFETCH(ScreenId, from);
-    ScreenRegistry &registry = ScreenRegistry::instance();
-    registry.show(ScreenId::Form1);
+    ScreenRegistry &registry = m_game->screens();
+    m_game->game->start();
     if (from != ScreenId::Form1)
-        m_game->speech.say(u"植物"_s);
-    m_game->speech.say(u"帮助"_s);
-    auto *help = Screens::get<HelpForm>(ScreenId::help);
+        m_game->say(u"植物"_s);
+    m_game->say(u"帮助"_s);
+    auto *help = m_game->get<HelpForm>(ScreenId::help);
     QVERIFY(help && help->isVisible());
     QVERIFY(!registry.isLoaded(ScreenId::Form3));
     clickAt(help, {660, 610});
@@ -140,7 +139,7 @@ void TestHelpForm::returnLeadsToTheMenu()
 
 void TestHelpForm::exitEndsTheGame()
 {
-    QSignalSpy ended(&ScreenRegistry::instance(), &ScreenRegistry::lastScreenUnloaded);
+    QSignalSpy ended(m_game->game.get(), &Game::over);
     HelpForm *help = openHelp();
     QVERIFY(help);
     clickAt(help, {790, 610});
@@ -154,14 +153,14 @@ void TestHelpForm::reopeningStartsWithEveryHighlightHidden()
     QTest::mouseMove(help->windowHandle(), help->stage()->mapTo(help, QPoint(660, 610)));
     QVERIFY(help->image(u"Image8"_s)->isVisible());
     QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->stage()->mapTo(help, QPoint(660, 610)));
-    Screens::flush();
-    m_game->speech.say(u"帮助"_s);
-    help = Screens::get<HelpForm>(ScreenId::help);
+    GameFixture::flush();
+    m_game->say(u"帮助"_s);
+    help = m_game->get<HelpForm>(ScreenId::help);
     for (int k = 1; k <= 9; ++k)
         QVERIFY(!help->image(u"Image%1"_s.arg(k))->isVisible());
 }
 
-void TestHelpForm::onlyWebAddressesAreOpened_data()
+void TestHelpForm::onlyWebAddressesReachTheBrowser_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("opened");
@@ -173,11 +172,13 @@ void TestHelpForm::onlyWebAddressesAreOpened_data()
     QTest::newRow("no host") << u"https://"_s << false;
 }
 
-void TestHelpForm::onlyWebAddressesAreOpened()
+void TestHelpForm::onlyWebAddressesReachTheBrowser()
 {
     QFETCH(QString, address);
     QFETCH(bool, opened);
-    QCOMPARE(isWebAddress(address), opened);
+    BrowserStandIn browser;
+    DesktopShell().openWebPage(address);
+    QCOMPARE(browser.opened.size(), opened ? 1 : 0);
 }
 
 QTEST_MAIN(TestHelpForm)

@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "support/DataFixture.h"
 
 #include "scenes/PictureIndex.h"
 
@@ -50,7 +50,7 @@ void TestPictureIndex::lookup()
     if (found)
         QCOMPARE(PictureIndex::folderName(l.folder), folder);
     else
-        QVERIFY(l.reason.contains(word));
+        QVERIFY(l.problem.contains(word));
 }
 
 void TestPictureIndex::valueOfText_data()
@@ -78,23 +78,21 @@ void TestPictureIndex::readsGbkAndRefusesOtherText()
     ProgramFolderFixture folder;
     folder.write(u"gbk.ini"_s, gbk(u"; 索引\r\n[3.猎豹]\r\n"_s));
     folder.write(u"utf8.ini"_s, u"[3.猎豹]\r\n"_s.toUtf8());
-    QString error;
-    const QString text = PictureIndex::read(folder.path(u"gbk.ini"_s), &error);
-    QVERIFY(error.isEmpty());
-    QCOMPARE(PictureIndex::find(text, u"猎豹"_s).found, true);
+    const PictureIndex::Text gbkIndex = PictureIndex::read(folder.path(u"gbk.ini"_s));
+    QCOMPARE(gbkIndex.problem, QString());
+    QCOMPARE(PictureIndex::find(gbkIndex.text, u"猎豹"_s).found, true);
 
     // A file saved as UTF-8 reads as other characters: no match, no crash.
-    const QString utf8 = PictureIndex::read(folder.path(u"utf8.ini"_s), &error);
-    QCOMPARE(PictureIndex::find(utf8, u"猎豹"_s).found, false);
+    const PictureIndex::Text utf8 = PictureIndex::read(folder.path(u"utf8.ini"_s));
+    QCOMPARE(PictureIndex::find(utf8.text, u"猎豹"_s).found, false);
 
     // Bytes that are not GBK at all are reported.
     folder.write(u"bad.ini"_s, "[1.\xFF\xFF]");
-    PictureIndex::read(folder.path(u"bad.ini"_s), &error);
-    QVERIFY(error.contains(u"GBK"_s));
+    QVERIFY(PictureIndex::read(folder.path(u"bad.ini"_s)).problem.contains(u"GBK"_s));
 
-    error.clear();
-    QVERIFY(PictureIndex::read(folder.path(u"missing.ini"_s), &error).isEmpty());
-    QVERIFY(error.contains(u"missing.ini"_s));
+    const PictureIndex::Text missing = PictureIndex::read(folder.path(u"missing.ini"_s));
+    QVERIFY(missing.text.isEmpty());
+    QVERIFY(missing.problem.contains(u"missing.ini"_s));
 }
 
 QTEST_GUILESS_MAIN(TestPictureIndex)

@@ -1,9 +1,10 @@
-#include "support/TestSupport.h"
+#include "support/GameFixture.h"
 
 #include "scenes/SceneForm.h"
 #include "ui/ImageControl.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 
 // The picture-word scenes: start-up, item words and pictures, navigation and bad data.
 class TestSceneForm : public QObject
@@ -34,19 +35,6 @@ private:
     std::unique_ptr<GameFixture> m_game;
 };
 
-// Records the word label at the moment a message box comes up.
-class LabelAtMessage : public RecordingMessages
-{
-public:
-    void show(const QString &text, const QString &title, Icon icon) override
-    {
-        RecordingMessages::show(text, title, icon);
-        if (auto *scene = Screens::get<SceneForm>(ScreenId::Form2))
-            labels << scene->Label1()->text();
-    }
-    QStringList labels;
-};
-
 void TestSceneForm::init()
 {
     m_game = std::make_unique<GameFixture>();
@@ -63,10 +51,16 @@ void TestSceneForm::cleanup()
 
 SceneForm *TestSceneForm::open(ScreenId id)
 {
-    ScreenRegistry::instance().show(ScreenId::Form1);
-    ScreenRegistry::instance().show(id);
-    ScreenRegistry::instance().hide(ScreenId::Form1);
-    return Screens::get<SceneForm>(id);
+    ScreenRegistry &screens = m_game->screens();
+    screens.show(ScreenId::Form1);
+    screens.show(id);
+    screens.hide(ScreenId::Form1);
+    return m_game->get<SceneForm>(id);
+}
+
+static void click(SceneForm *scene, const QString &word)
+{
+    scene->runCommand(word, Screen::Origin::Clicked);
 }
 
 static QList<QPair<int, int>> shownPictures(SceneForm *scene)
@@ -151,28 +145,30 @@ void TestSceneForm::picturesFirstOrLabelFirst()
 {
     QFETCH(QString, said);
     QFETCH(QString, labelWhilePicturesLoad);
-    LabelAtMessage boxes; // replaces the fixture's recorder for this test
     SceneForm *scene = open(ScreenId::Form2);
-    m_game->speech.say(u"黑熊"_s);
+    // The word label at the moment a message box comes up.
+    QStringList labels;
+    m_game->boxes.whenShown = [&] { labels << scene->Label1()->text(); };
+    m_game->say(u"黑熊"_s);
     // A missing fifth picture stops the loading with a message: the label seen then tells
     // which step came first.
     for (int n : {1, 2, 3})
         QFile::remove(m_game->folder.path(u"999/%1/5.gif"_s.arg(n)));
-    m_game->speech.say(said);
-    QCOMPARE(boxes.labels, QStringList{labelWhilePicturesLoad});
+    m_game->say(said);
+    QCOMPARE(labels, QStringList{labelWhilePicturesLoad});
     QCOMPARE(scene->Label1()->text(), said);
 }
 
 void TestSceneForm::picturesAreReadAgainEveryTime()
 {
     SceneForm *scene = open(ScreenId::Form2);
-    m_game->speech.say(u"黑熊"_s);
+    m_game->say(u"黑熊"_s);
     QCOMPARE(shownPictures(scene), folderPictures(4));
     writePictures(m_game->folder, 1);
     QFile::remove(m_game->folder.path(u"999/4/1.gif"_s));
     QFile::copy(m_game->folder.path(u"999/1/1.gif"_s), m_game->folder.path(u"999/4/1.gif"_s));
     QFile::copy(m_game->folder.path(u"999/1/9.gif"_s), m_game->folder.path(u"999/4/10.gif"_s)); // never read
-    m_game->speech.say(u"黑熊"_s);
+    m_game->say(u"黑熊"_s);
     QCOMPARE(shownPictures(scene).first(), qMakePair(1, 1));
     QCOMPARE(shownPictures(scene).last(), qMakePair(4, 9));
 }
@@ -181,7 +177,7 @@ void TestSceneForm::slotTakesThePictureSize()
 {
     writePictures(m_game->folder, 1, 9, QSize(150, 100));
     SceneForm *scene = open(ScreenId::Form2);
-    m_game->speech.say(u"老虎"_s);
+    m_game->say(u"老虎"_s);
     // Its own size at its own corner; the neighbours do not move.
     QCOMPARE(scene->Image7(0)->geometry(), QRect(672, 160, 150, 100));
     QCOMPARE(scene->Image7(1)->geometry(), QRect(781, 160, 150, 100));
@@ -211,19 +207,13 @@ void TestSceneForm::navigation()
     QFETCH(QString, command);
     QFETCH(bool, spoken);
     QFETCH(int, shows);
-    ScreenRegistry &registry = ScreenRegistry::instance();
-    QSignalSpy ended(&registry, &ScreenRegistry::lastScreenUnloaded);
+    ScreenRegistry &registry = m_game->screens();
+    QSignalSpy ended(m_game->game.get(), &Game::over);
     SceneForm *scene = open(id);
-    if (spoken) {
-        m_game->speech.say(command);
-    } else {
-        if (command == u"返回"_s)
-            scene->Image1_Click();
-        else if (command == u"退出"_s)
-            scene->Image3_Click();
-        else
-            scene->Image5_Click();
-    }
+    if (spoken)
+        m_game->say(command);
+    else
+        click(scene, command);
     QVERIFY(!registry.isLoaded(id));
     if (shows < 0) {
         QCOMPARE(ended.size(), 1);
@@ -233,7 +223,7 @@ void TestSceneForm::navigation()
     QVERIFY(registry.isLoaded(ScreenId::Form1));
     // The scene's words are gone with it; the menu's are still heard.
     QStringList live;
-    for (const auto &p : speech::SpeechService::instance().livePhrases())
+    for (const auto &p : m_game->game->speech().livePhrases())
         live << p.text;
     QVERIFY(!live.contains(u"老虎"_s) && !live.contains(u"苹果"_s) && !live.contains(u"火箭"_s));
     QVERIFY(live.contains(u"动物"_s));
@@ -272,9 +262,9 @@ void TestSceneForm::helpClickOrder()
     ShowHideLog log;
     qApp->installEventFilter(&log);
     if (spoken)
-        m_game->speech.say(u"帮助"_s);
+        m_game->say(u"帮助"_s);
     else
-        scene->Image5_Click();
+        click(scene, u"帮助"_s);
     qApp->removeEventFilter(&log);
     QCOMPARE(log.log.mid(0, 2), order); // the help screen's title is "Form4"
 }
@@ -282,28 +272,28 @@ void TestSceneForm::helpClickOrder()
 void TestSceneForm::everyVisitStartsAfresh()
 {
     SceneForm *scene = open(ScreenId::Form2);
-    m_game->speech.say(u"老虎"_s);
+    m_game->say(u"老虎"_s);
     QCOMPARE(scene->Label1()->text(), u"老虎"_s);
     m_game->folder.write(u"pictext.ini"_s, gbk(u"[4.老虎]\r\n"_s)); // edited while open
-    m_game->speech.say(u"返回"_s);
-    Screens::flush();
-    QCOMPARE(ScreenRegistry::instance().find(ScreenId::Form1)->isVisible(), true);
-    m_game->speech.say(u"动物"_s);
-    scene = Screens::get<SceneForm>(ScreenId::Form2);
+    m_game->say(u"返回"_s);
+    GameFixture::flush();
+    QCOMPARE(m_game->screens().find(ScreenId::Form1)->isVisible(), true);
+    m_game->say(u"动物"_s);
+    scene = m_game->get<SceneForm>(ScreenId::Form2);
     QCOMPARE(scene->Label1()->text(), QString());
     QVERIFY(scene->Image7(0)->picture().isNull());
-    m_game->speech.say(u"老虎"_s);
+    m_game->say(u"老虎"_s);
     QCOMPARE(shownPictures(scene), folderPictures(4)); // the index was read again
 }
 
 void TestSceneForm::menuStillHearsItsWords()
 {
     open(ScreenId::Form2);
-    m_game->speech.say(u"植物"_s); // a main-menu word only
-    ScreenRegistry &registry = ScreenRegistry::instance();
+    m_game->say(u"植物"_s); // a main-menu word only
+    ScreenRegistry &registry = m_game->screens();
     QVERIFY(registry.isLoaded(ScreenId::Form3));
     QVERIFY(registry.isLoaded(ScreenId::Form2)); // the menu opens the other scene over it
-    m_game->speech.say(u"米拉多卡"_s);
+    m_game->say(u"米拉多卡"_s);
     QVERIFY(registry.find(ScreenId::help)->isVisible());
 }
 
@@ -342,9 +332,9 @@ void TestSceneForm::badData()
         m_game->folder.write(damage.mid(7), "not a picture");
 
     SceneForm *scene = open(ScreenId::Form2);
-    m_game->speech.say(u"老虎"_s);
-    m_game->speech.say(u"黑熊"_s);
-    m_game->speech.say(u"黑熊"_s);
+    m_game->say(u"老虎"_s);
+    m_game->say(u"黑熊"_s);
+    m_game->say(u"黑熊"_s);
     QList<int> shown;
     for (const auto &tag : shownPictures(scene))
         shown << tag.first;
@@ -354,8 +344,8 @@ void TestSceneForm::badData()
     QCOMPARE(m_game->boxes.messages.size(), 1);
     QVERIFY2(m_game->boxes.messages.first().text.contains(reason), qPrintable(m_game->boxes.messages.first().text));
     // The scene stays usable.
-    scene->Image1_Click();
-    QVERIFY(ScreenRegistry::instance().find(ScreenId::Form1)->isVisible());
+    click(scene, u"返回"_s);
+    QVERIFY(m_game->screens().find(ScreenId::Form1)->isVisible());
 }
 
 QTEST_MAIN(TestSceneForm)

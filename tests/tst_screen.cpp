@@ -1,9 +1,22 @@
-#include "support/TestSupport.h"
+#include "support/GameFixture.h"
 
 #include "help/HelpForm.h"
-#include "help/Shell.h"
 #include "scenes/SceneForm.h"
 #include "ui/ImageControl.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+// Takes the web addresses that would go to the desktop's browser.
+class NoBrowser : public QObject
+{
+    Q_OBJECT
+public:
+    NoBrowser() { QDesktopServices::setUrlHandler(u"https"_s, this, "open"); }
+    ~NoBrowser() override { QDesktopServices::unsetUrlHandler(u"https"_s); }
+public Q_SLOTS:
+    void open(const QUrl &) {}
+};
 
 // The screen framework: stage centring, hover highlighting and clicks, driven through the
 // window as the pointer would.
@@ -23,25 +36,24 @@ private Q_SLOTS:
 void TestScreen::centring_data()
 {
     QTest::addColumn<QSize>("window");
-    QTest::addColumn<QPointF>("offset");
     QTest::addColumn<QPoint>("stagePosition");
 
-    QTest::newRow("exactly the stage") << QSize(1024, 768) << QPointF(0, 0) << QPoint(0, 0);
-    QTest::newRow("1280x1024") << QSize(1280, 1024) << QPointF(128, 128) << QPoint(128, 128);
-    QTest::newRow("one pixel wider: half a pixel") << QSize(1025, 768) << QPointF(0.5, 0) << QPoint(0, 0);
-    QTest::newRow("smaller than the stage") << QSize(800, 600) << QPointF(-112, -84) << QPoint(-112, -84);
+    QTest::newRow("exactly the stage") << QSize(1024, 768) << QPoint(0, 0);
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << QPoint(128, 128);
+    QTest::newRow("one pixel wider: half a pixel, rounded down") << QSize(1025, 768) << QPoint(0, 0);
+    QTest::newRow("one pixel taller and wider, odd") << QSize(1027, 771) << QPoint(1, 1);
+    QTest::newRow("smaller than the stage") << QSize(800, 600) << QPoint(-112, -84);
 }
 
 void TestScreen::centring()
 {
     QFETCH(QSize, window);
-    QFETCH(QPointF, offset);
     QFETCH(QPoint, stagePosition);
-    HelpForm screen;
-    screen.show();
+    GameFixture game;
+    game.screens().show(ScreenId::help);
+    Screen &screen = *game.get(ScreenId::help);
     screen.resize(window);
     QCOMPARE(screen.size(), window);
-    QCOMPARE(screen.stageOffset(), offset);
     QCOMPARE(screen.stage()->pos(), stagePosition);
     // Controls keep their place on the stage.
     QCOMPARE(screen.image(u"Image11"_s)->mapTo(&screen, QPoint(0, 0)), stagePosition + QPoint(23, 240));
@@ -102,13 +114,9 @@ void TestScreen::hover()
     QFETCH(ScreenId, id);
     QFETCH(Moves, moves);
     QFETCH(QStringList, visible);
-    RecordingMessages boxes;
-    TextSpeech speech;
-    ProgramFolderFixture folder;
-    folder.addDefaultCommandSets();
-    Screens screens;
-    ScreenRegistry::instance().show(id);
-    Screen *screen = Screens::get(id);
+    GameFixture game;
+    game.screens().show(id);
+    Screen *screen = game.get(id);
     screen->resize(1200, 900);
     QVERIFY(QTest::qWaitForWindowExposed(screen));
     QCOMPARE(visibleHighlights(screen), QStringList{});
@@ -146,23 +154,17 @@ void TestScreen::clickOnHotAreaAndHighlightDoTheSame()
     QFETCH(QPoint, hotArea);
     QFETCH(QPoint, highlightOnly);
     QFETCH(ScreenId, opens);
-    RecordingMessages boxes;
-    TextSpeech speech;
-    ProgramFolderFixture folder;
-    folder.addDefaultCommandSets();
-    struct NoBrowser : Shell
-    {
-        void execute(quintptr, const QString &, const QString &, const QString &, const QString &, int) override {}
-    } noBrowser;
-    Shell::install(&noBrowser);
-
+    // Links go nowhere.
+    NoBrowser noBrowser;
     for (QPoint target : {hotArea, highlightOnly}) {
-        Screens screens;
-        ScreenRegistry &registry = ScreenRegistry::instance();
-        if (id != ScreenId::Form1)
-            registry.load(ScreenId::Form1); // the menu stays loaded behind the others
-        registry.show(id);
-        Screen *screen = Screens::get(id);
+        GameFixture game;
+        ScreenRegistry &registry = game.screens();
+        registry.show(ScreenId::Form1); // the menu stays loaded behind the others
+        if (id != ScreenId::Form1) {
+            registry.show(id);
+            registry.hide(ScreenId::Form1);
+        }
+        Screen *screen = game.get(id);
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         moveTo(screen, {-30, -30});
         moveTo(screen, hotArea); // shows the highlight
@@ -177,27 +179,22 @@ void TestScreen::clickOnHotAreaAndHighlightDoTheSame()
             QVERIFY(!registry.isLoaded(id) || !registry.find(id)->isVisible());
         }
     }
-    Shell::install(nullptr);
 }
 
 void TestScreen::menuKeepsItsHighlightWhileHidden()
 {
-    RecordingMessages boxes;
-    TextSpeech speech;
-    ProgramFolderFixture folder;
-    folder.addDefaultCommandSets();
-    Screens screens;
-    ScreenRegistry &registry = ScreenRegistry::instance();
+    GameFixture game;
+    ScreenRegistry &registry = game.screens();
     registry.show(ScreenId::Form1);
-    Screen *menu = Screens::get(ScreenId::Form1);
+    Screen *menu = game.get(ScreenId::Form1);
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     moveTo(menu, {300, 340});
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->stage()->mapTo(menu, QPoint(300, 340)));
     QVERIFY(!menu->isVisible());
-    SceneForm *scene = Screens::get<SceneForm>(ScreenId::Form2);
+    SceneForm *scene = game.get<SceneForm>(ScreenId::Form2);
     QVERIFY(scene);
-    scene->Image1_Click(); // return
-    Screens::flush();
+    scene->runCommand(u"返回"_s, Screen::Origin::Clicked);
+    GameFixture::flush();
     QVERIFY(menu->isVisible());
     QCOMPARE(visibleHighlights(menu), QStringList{u"Image1"_s});
 }

@@ -1,20 +1,71 @@
-#include "support/TestSupport.h"
+#include "support/DataFixture.h"
 
 #include "speech/ScreenSpeech.h"
+#include "speech/TextEngine.h"
 
 using namespace speech;
 
+// A screen's speech set-up against recognisers and command-set folders of all kinds.
 class TestScreenSpeech : public QObject
 {
     Q_OBJECT
+public:
+    // The screen's recognition handler.
+    void RC_Recognition(int, const QVariant &, int, const RecoResult &Result) { m_heard << Result.GetText(); }
+
 private Q_SLOTS:
+    void init();
+    void cleanup();
     void recogniserCheck_data();
     void recogniserCheck();
     void commandSetFailures_data();
     void commandSetFailures();
     void nameOrderGivesEachScreenItsSet();
     void shutDownStopsListening();
+
+private:
+    void installRecognisers(const QStringList &descriptions);
+    std::unique_ptr<ScreenSpeech> setUpScreen(int position);
+
+    std::unique_ptr<SpeechService> m_service;
+    TextEngine *m_engine = nullptr;
+    RecordingMessages m_boxes;
+    std::unique_ptr<ProgramFolderFixture> m_folder;
+    QStringList m_heard;
 };
+
+void TestScreenSpeech::init()
+{
+    m_service = std::make_unique<SpeechService>();
+    m_folder = std::make_unique<ProgramFolderFixture>();
+    m_boxes.messages.clear();
+    m_heard.clear();
+}
+
+void TestScreenSpeech::cleanup()
+{
+    m_service.reset();
+    m_engine = nullptr;
+}
+
+void TestScreenSpeech::installRecognisers(const QStringList &descriptions)
+{
+    for (const QString &d : descriptions) {
+        m_service->installRecognizer(d, [this] {
+            auto e = std::make_unique<TextEngine>();
+            m_engine = e.get();
+            return e;
+        });
+    }
+}
+
+std::unique_ptr<ScreenSpeech> TestScreenSpeech::setUpScreen(int position)
+{
+    auto screen = std::make_unique<ScreenSpeech>(*m_service, m_boxes);
+    screen->fillCommandSetList(m_folder->dir.path(), position);
+    screen->setUp(this, &TestScreenSpeech::RC_Recognition);
+    return screen;
+}
 
 void TestScreenSpeech::recogniserCheck_data()
 {
@@ -36,21 +87,20 @@ void TestScreenSpeech::recogniserCheck()
     QFETCH(QStringList, recognisers);
     QFETCH(QStringList, messages);
     QFETCH(bool, listening);
-    RecordingMessages boxes;
-    TextSpeech engines(recognisers);
-    ProgramFolderFixture folder;
-    folder.addDefaultCommandSets();
+    installRecognisers(recognisers);
+    m_folder->addDefaultCommandSets();
 
-    ScreenSpeech screen;
-    screen.fillCommandSetList(folder.dir.path(), 0);
-    screen.setUp();
-    QCOMPARE(boxes.texts(), messages);
-    QCOMPARE(screen.isListening(), listening);
-    QCOMPARE(screen.SREngines, recognisers);
-    if (!boxes.messages.isEmpty()) {
+    const auto screen = setUpScreen(0);
+    QCOMPARE(m_boxes.texts(), messages);
+    QCOMPARE(screen->isListening(), listening);
+    if (!m_boxes.messages.isEmpty()) {
         const bool critical = messages.first() == messages::missingEngine();
-        QCOMPARE(boxes.messages.first().title, critical ? QString() : messages::title());
-        QCOMPARE(boxes.messages.first().icon, critical ? MessageSink::Icon::Critical : MessageSink::Icon::None);
+        QCOMPARE(m_boxes.messages.first().title, critical ? QString() : messages::title());
+        QCOMPARE(m_boxes.messages.first().icon, critical ? MessageSink::Icon::Critical : MessageSink::Icon::None);
+    }
+    if (listening) {
+        m_engine->say(u"动物"_s);
+        QCOMPARE(m_heard, QStringList{u"动物"_s});
     }
 }
 
@@ -74,57 +124,49 @@ void TestScreenSpeech::commandSetFailures()
     QFETCH(QByteArray, content);
     QFETCH(int, position);
     QFETCH(QString, message);
-    RecordingMessages boxes;
-    TextSpeech engines;
-    ProgramFolderFixture folder;
+    installRecognisers({u"TextEngine 中文"_s});
     for (const QString &f : files)
-        folder.write(f, content);
+        m_folder->write(f, content);
 
-    ScreenSpeech screen;
-    screen.fillCommandSetList(folder.dir.path(), position);
-    screen.setUp();
-    QCOMPARE(boxes.texts(), QStringList{message});
-    QVERIFY(!screen.isListening());
-    screen.shutDown(); // nothing loaded: nothing to switch off, and no failure
+    const auto screen = setUpScreen(position);
+    QCOMPARE(m_boxes.texts(), QStringList{message});
+    QVERIFY(!screen->isListening());
+    screen->shutDown(); // nothing loaded: nothing to switch off, and no failure
 }
 
 void TestScreenSpeech::nameOrderGivesEachScreenItsSet()
 {
-    RecordingMessages boxes;
-    TextSpeech engines;
-    ProgramFolderFixture folder;
-    // Written out of order, in mixed letter case, with a file that is not a command set.
-    folder.write(u"d.xml"_s, commandSet({u"D"_s}));
-    folder.write(u"B.XML"_s, commandSet({u"B"_s}));
-    folder.write(u"a.xml"_s, commandSet({u"A"_s}));
-    folder.write(u"C.xml"_s, commandSet({u"C"_s}));
-    folder.write(u"notes.txt"_s, "x");
+    installRecognisers({u"TextEngine 中文"_s});
+    // Written out of order, in mixed letter case, with a file that is not a command set: the
+    // screen at position k hears the k-th in name order, letter case ignored.
+    m_folder->write(u"d.xml"_s, commandSet({u"D"_s}));
+    m_folder->write(u"B.XML"_s, commandSet({u"B"_s}));
+    m_folder->write(u"a.xml"_s, commandSet({u"A"_s}));
+    m_folder->write(u"C.xml"_s, commandSet({u"C"_s}));
+    m_folder->write(u"notes.txt"_s, "x");
 
-    const QStringList expected{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
+    const QStringList words{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
     for (int position = 0; position < 4; ++position) {
-        ScreenSpeech screen;
-        screen.fillCommandSetList(folder.dir.path(), position);
-        QCOMPARE(screen.List2, (QStringList{u"a"_s, u"B"_s, u"C"_s, u"d"_s}));
-        QCOMPARE(screen.File1, (QStringList{u"a.xml"_s, u"B.XML"_s, u"C.xml"_s, u"d.xml"_s}));
-        screen.setUp();
-        QVERIFY(screen.isListening());
-        QCOMPARE(screen.grammar()->activePhrases().first().text, expected[position]);
+        const auto screen = setUpScreen(position);
+        QVERIFY(screen->isListening());
+        m_heard.clear();
+        for (const QString &w : words)
+            m_engine->say(w);
+        QCOMPARE(m_heard, QStringList{words[position]});
     }
-    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(m_boxes.texts(), QStringList{});
 }
 
 void TestScreenSpeech::shutDownStopsListening()
 {
-    RecordingMessages boxes;
-    TextSpeech engines;
-    ProgramFolderFixture folder;
-    folder.addDefaultCommandSets();
-    ScreenSpeech screen;
-    screen.fillCommandSetList(folder.dir.path(), 0);
-    screen.setUp();
-    QVERIFY(!engines.engine()->phrases().isEmpty());
-    screen.shutDown();
-    QVERIFY(engines.engine()->phrases().isEmpty());
+    installRecognisers({u"TextEngine 中文"_s});
+    m_folder->addDefaultCommandSets();
+    const auto screen = setUpScreen(0);
+    QVERIFY(!m_engine->phrases().isEmpty());
+    screen->shutDown();
+    QVERIFY(m_engine->phrases().isEmpty());
+    m_engine->say(u"动物"_s);
+    QCOMPARE(m_heard, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestScreenSpeech)

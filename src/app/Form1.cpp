@@ -1,27 +1,18 @@
 #include "Form1.h"
 
-#include "ProgramFolder.h"
-#include "ScreenRegistry.h"
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-void openFromMenu(ScreenId target)
-{
-    ScreenRegistry &screens = ScreenRegistry::instance();
-    screens.show(target);
-    screens.hide(ScreenId::Form1);
-}
-
-struct VoiceCommand
+struct Command
 {
     QString word;
     void (Form1::*action)();
 };
 
-// The six words of the main menu, compared in this order.
-const VoiceCommand voiceCommands[] = {
+// The main menu's words, compared in this order; clicks on the pictures of the first,
+// second, third, fourth and sixth run the same rows.
+const Command commands[] = {
     {u"动物"_s, &Form1::Image1_Click},
     {u"植物"_s, &Form1::Image2_Click},
     {u"人造物品"_s, &Form1::Image3_Click},
@@ -32,16 +23,15 @@ const VoiceCommand voiceCommands[] = {
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : Screen(design::mainMenu(), parent)
+Form1::Form1(const ScreenEnvironment &environment, QWidget *parent)
+    : Screen(design::mainMenu(), environment, parent), m_speech(environment.speech, environment.messages)
 {
-    connect(&m_speech, &speech::ScreenSpeech::recognized, this,
-            [this](const speech::RecoResult &result) { RC_Recognition(1, QVariant(0), 0, result); });
 }
 
 void Form1::Form_Load()
 {
-    m_speech.fillCommandSetList(programFolder(), CommandSetPosition);
-    m_speech.setUp();
+    m_speech.fillCommandSetList(environment().folder.path(), CommandSetPosition);
+    m_speech.setUp(this, &Form1::RC_Recognition);
 }
 
 void Form1::Form_Unload()
@@ -49,26 +39,28 @@ void Form1::Form_Unload()
     m_speech.shutDown();
 }
 
-void Form1::Image1_Click() { openFromMenu(ScreenId::Form2); }
-void Form1::Image2_Click() { openFromMenu(ScreenId::Form3); }
-void Form1::Image3_Click() { openFromMenu(ScreenId::form4); }
-void Form1::Image8_Click() { openFromMenu(ScreenId::help); }
-void Form1::Image7_Click() { ScreenRegistry::instance().unload(ScreenId::Form1); }
-
-void Form1::runCommand(int command)
+void Form1::open(ScreenId target)
 {
-    // Pair order of the design: animals, plants, man-made objects, help, exit.
-    static void (Form1::*const actions[])() = {&Form1::Image1_Click, &Form1::Image2_Click,
-                                                &Form1::Image3_Click, &Form1::Image8_Click,
-                                                &Form1::Image7_Click};
-    (this->*actions[command])();
+    environment().navigation.show(target);
+    environment().navigation.hide(ScreenId::Form1);
 }
 
-void Form1::RC_Recognition(int, const QVariant &, int, const speech::RecoResult &result)
+void Form1::Image1_Click() { open(ScreenId::Form2); }
+void Form1::Image2_Click() { open(ScreenId::Form3); }
+void Form1::Image3_Click() { open(ScreenId::form4); }
+void Form1::Image8_Click() { open(ScreenId::help); }
+void Form1::Image7_Click() { environment().navigation.unload(ScreenId::Form1); }
+
+void Form1::RC_Recognition(int, const QVariant &, int, const speech::RecoResult &Result)
 {
-    const QString text = result.GetText(0, -1, true);
-    for (const VoiceCommand &row : voiceCommands) {
-        if (text == row.word)
+    runCommand(Result.GetText(0, -1, true), Origin::Said);
+}
+
+void Form1::runCommand(const QString &word, Origin)
+{
+    // Every row is compared, also after a match: the words differ, so at most one acts.
+    for (const Command &row : commands) {
+        if (word == row.word)
             (this->*row.action)();
     }
 }

@@ -8,7 +8,7 @@ class Form1 : public Screen
 {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    explicit Form1(const ScreenEnvironment &environment, QWidget *parent = nullptr);
 
     void Form_Load() override;
     void Form_Unload() override;
@@ -20,17 +20,17 @@ public:
     void Image8_Click();
     void Image7_Click();
 
-    void RC_Recognition(int streamNumber, const QVariant &streamPosition, int recognitionType,
-                        const speech::RecoResult &result);
-
-    speech::ScreenSpeech &speech() { return m_speech; }
+    // Where the speech service meets the screen: the words said run the same table as
+    // the pictures clicked.
+    void RC_Recognition(int StreamNumber, const QVariant &StreamPosition, int RecognitionType,
+                        const speech::RecoResult &Result);
+    void runCommand(const QString &word, Origin origin) override;
 
     // Command-set position of the main menu.
     static constexpr int CommandSetPosition = 0;
 
-protected:
-    void runCommand(int command) override;
-
 private:
+    void open(ScreenId target);
+
     speech::ScreenSpeech m_speech;
 };

@@ -1,21 +1,45 @@
 #include "Game.h"
 
-#include "ScreenRegistry.h"
-#include "Screens.h"
-#include "speech/SpeechService.h"
+#include "Form1.h"
+#include "help/HelpForm.h"
+#include "scenes/SceneForm.h"
+#include "ui/BrushFace.h"
 
-#include <QApplication>
-
-int runGame(QApplication &app)
+Game::Game(const ProgramFolder &folder, MessageSink &messages, Shell &shell, QObject *parent)
+    : QObject(parent), m_folder(folder), m_messages(messages), m_shell(shell),
+      m_screens([this](ScreenId id) { return createScreen(id); })
 {
-    // Screens hide and show one another; the game ends when the last one is unloaded.
-    app.setQuitOnLastWindowClosed(false);
-    ScreenRegistry &screens = ScreenRegistry::instance();
-    screens.setFactory(createScreen);
-    QObject::connect(&screens, &ScreenRegistry::lastScreenUnloaded, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
-    screens.show(ScreenId::Form1);
-    const int status = app.exec();
-    speech::SpeechService::instance().reset();
-    return status;
+    connect(&m_screens, &ScreenRegistry::lastScreenUnloaded, this, &Game::over);
+    // Without the brush face the big word is written in Kai: no reason to stop the game.
+    brushface::load(m_folder.file(QString::fromLatin1(brushface::FileName)));
+}
+
+Game::~Game()
+{
+    // The screens go first, while the service they listen on is still there.
+    m_screens.disconnect(this);
+    m_screens.unloadAll();
+}
+
+void Game::start()
+{
+    m_screens.show(ScreenId::Form1);
+}
+
+Screen *Game::createScreen(ScreenId id)
+{
+    const ScreenEnvironment environment{m_folder, m_speech, m_messages, m_screens};
+    switch (id) {
+    case ScreenId::Form1:
+        return new Form1(environment);
+    case ScreenId::Form2:
+        return new SceneForm(scenes::animals(), environment);
+    case ScreenId::Form3:
+        return new SceneForm(scenes::plants(), environment);
+    case ScreenId::form4:
+        return new SceneForm(scenes::manMadeObjects(), environment);
+    case ScreenId::help:
+        return new HelpForm(environment, m_shell);
+    }
+    return nullptr;
 }

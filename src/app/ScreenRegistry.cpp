@@ -2,19 +2,19 @@
 
 #include "ui/Screen.h"
 
-ScreenRegistry &ScreenRegistry::instance()
+ScreenRegistry::ScreenRegistry(Factory factory, QObject *parent) : QObject(parent), m_factory(std::move(factory)) {}
+
+ScreenRegistry::~ScreenRegistry()
 {
-    static ScreenRegistry registry;
-    return registry;
+    for (const QPointer<Screen> &s : std::as_const(m_screens))
+        delete s.data();
+    for (const QPointer<Screen> &s : std::as_const(m_leaving))
+        delete s.data();
 }
 
 bool ScreenRegistry::anyLoaded() const
 {
-    for (const auto &s : m_screens) {
-        if (s)
-            return true;
-    }
-    return false;
+    return std::any_of(m_screens.cbegin(), m_screens.cend(), [](const QPointer<Screen> &s) { return !s.isNull(); });
 }
 
 Screen *ScreenRegistry::load(ScreenId id)
@@ -23,6 +23,7 @@ Screen *ScreenRegistry::load(ScreenId id)
         return s;
     Screen *s = m_factory(id);
     m_screens[index(id)] = s;
+    // A window manager's close button leaves the screen as its exit would.
     connect(s, &Screen::closeRequested, this, [this, id] { unload(id); });
     s->Form_Load();
     return s;
@@ -32,7 +33,7 @@ void ScreenRegistry::show(ScreenId id)
 {
     Screen *s = load(id);
     // The load handler may have unloaded the screen again.
-    if (!s || find(id) != s)
+    if (find(id) != s)
         return;
     if (m_fullScreen) {
         s->showFullScreenOnScreen();
@@ -57,6 +58,8 @@ void ScreenRegistry::unload(ScreenId id)
     s->Form_Unload();
     s->hide();
     // The screen may be unloading itself from one of its own handlers.
+    m_leaving.removeAll(nullptr);
+    m_leaving.append(s);
     s->deleteLater();
     if (!anyLoaded())
         Q_EMIT lastScreenUnloaded();

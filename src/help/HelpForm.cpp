@@ -1,11 +1,23 @@
 #include "HelpForm.h"
 
 #include "Shell.h"
-#include "app/ScreenRegistry.h"
 
 using namespace Qt::StringLiterals;
 
-HelpForm::HelpForm(QWidget *parent) : Screen(design::help(), parent) {}
+namespace {
+
+struct Command
+{
+    QString word;
+    void (HelpForm::*action)();
+};
+
+} // namespace
+
+HelpForm::HelpForm(const ScreenEnvironment &environment, Shell &shell, QWidget *parent)
+    : Screen(design::help(), environment, parent), m_shell(shell)
+{
+}
 
 QString HelpForm::homePageAddress()
 {
@@ -17,42 +29,54 @@ QString HelpForm::secondSiteAddress()
     return u"https://k2-fsa.github.io/sherpa/onnx/kws/index.html"_s;
 }
 
-void HelpForm::runCommand(int command)
+void HelpForm::runCommand(const QString &word, Origin)
 {
-    switch (command) {
-    case 1: case 2: case 3: case 4: case 5: case 7:
-        openLink(homePageAddress());
-        break;
-    case 6:
-        openLink(secondSiteAddress());
-        break;
-    case 8:
-        returnToMenu();
-        break;
-    case 9:
-        exitGame();
-        break;
+    // The entries of the page, as painted on it.
+    static const Command commands[] = {
+        {u"数字宝宝学数数"_s, &HelpForm::openHomePage},
+        {u"颜色宝宝认颜色"_s, &HelpForm::openHomePage},
+        {u"拼音宝宝学拼音字母表"_s, &HelpForm::openHomePage},
+        {u"古诗宝宝"_s, &HelpForm::openHomePage},
+        {u"英语宝宝学单词"_s, &HelpForm::openHomePage},
+        {u"语音识别 sherpa-onnx"_s, &HelpForm::openSecondSite},
+        {u"欢迎访问米拉多卡网站"_s, &HelpForm::openHomePage},
+        {u"返回"_s, &HelpForm::returnToMenu},
+        {u"退出"_s, &HelpForm::exitGame},
+    };
+    for (const Command &row : commands) {
+        if (word == row.word)
+            (this->*row.action)();
     }
 }
 
-void HelpForm::openLink(const QString &address)
+void HelpForm::openHomePage()
 {
     QString operation = u"open"_s;
     qint32 showCommand = 1;
-    ShellOpen(operation, address, 0, 0, showCommand);
+    ShellOpen(operation, homePageAddress(), 0, 0, showCommand);
+}
+
+void HelpForm::openSecondSite()
+{
+    QString operation = u"open"_s;
+    qint32 showCommand = 1;
+    ShellOpen(operation, secondSiteAddress(), 0, 0, showCommand);
 }
 
 void HelpForm::ShellOpen(QString &operation, const QVariant &target, const QVariant &parameters,
                          const QVariant &directory, qint32 &showCommand)
 {
-    const quintptr desktop = GetDesktopWindow();
-    Shell::current().execute(desktop, operation, valueText(target), valueText(parameters),
-                             valueText(directory), showCommand);
+    // A browser needs neither parameters, nor a directory, nor an owner window.
+    Q_UNUSED(parameters);
+    Q_UNUSED(directory);
+    Q_UNUSED(showCommand);
+    if (operation == u"open"_s)
+        m_shell.openWebPage(target.toString());
 }
 
 void HelpForm::returnToMenu()
 {
-    ScreenRegistry &screens = ScreenRegistry::instance();
+    Navigation &screens = environment().navigation;
     screens.hide(ScreenId::help);
     screens.show(ScreenId::Form1);
     screens.unload(ScreenId::help);
@@ -60,7 +84,7 @@ void HelpForm::returnToMenu()
 
 void HelpForm::exitGame()
 {
-    ScreenRegistry &screens = ScreenRegistry::instance();
+    Navigation &screens = environment().navigation;
     screens.unload(ScreenId::Form1);
     screens.unload(ScreenId::help);
 }

@@ -4,27 +4,31 @@
 
 #include <QVariant>
 
+class Shell;
+
 // The help and links screen: advice for parents, links to web pages, return and exit.
 // It has no speech of its own.
 class HelpForm : public Screen
 {
     Q_OBJECT
 public:
-    explicit HelpForm(QWidget *parent = nullptr);
+    HelpForm(const ScreenEnvironment &environment, Shell &shell, QWidget *parent = nullptr);
 
     // The two web addresses behind the links.
     static QString homePageAddress();
     static QString secondSiteAddress();
 
-    // Highlight k and hot area 10 + k run command k: links 1 to 7, return 8, exit 9.
+    // The six titles and the invitation open web pages; return and exit.
+    void runCommand(const QString &word, Origin origin) override;
+
+private:
+    void openHomePage();
+    void openSecondSite();
+    void returnToMenu();
+    void exitGame();
+    // Where the screen meets the shell, with the platform call's arguments.
     void ShellOpen(QString &operation, const QVariant &target, const QVariant &parameters,
                    const QVariant &directory, qint32 &showCommand);
 
-protected:
-    void runCommand(int command) override;
-
-private:
-    void openLink(const QString &address);
-    void returnToMenu();
-    void exitGame();
+    Shell &m_shell;
 };

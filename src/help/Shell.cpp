@@ -5,44 +5,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-class DesktopShell : public Shell
+void DesktopShell::openWebPage(const QString &address)
 {
-public:
-    void execute(quintptr, const QString &operation, const QString &file, const QString &,
-                 const QString &, int) override
-    {
-        // Parameters and directory mean nothing to a browser. A browser that cannot be
-        // started is not reported: the screen stays as it is.
-        if (operation == u"open"_s && isWebAddress(file))
-            QDesktopServices::openUrl(QUrl(file, QUrl::StrictMode));
-    }
-};
-
-DesktopShell desktopShell;
-Shell *installed = nullptr;
-
-} // namespace
-
-Shell &Shell::current()
-{
-    return installed ? *installed : desktopShell;
-}
-
-void Shell::install(Shell *shell)
-{
-    installed = shell;
-}
-
-quintptr GetDesktopWindow()
-{
-    return 0;
-}
-
-QString valueText(const QVariant &value)
-{
-    return value.toString();
+    if (isWebAddress(address))
+        QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
 }
 
 bool isWebAddress(const QString &address)

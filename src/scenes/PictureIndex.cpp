@@ -1,6 +1,6 @@
 #include "PictureIndex.h"
 
-#include "app/LegacyText.h"
+#include "core/LegacyText.h"
 
 #include <QFile>
 
@@ -10,22 +10,19 @@ using namespace Qt::StringLiterals;
 
 namespace scenes::PictureIndex {
 
-QString read(const QString &path, QString *error)
+Text read(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = u"无法打开图片索引文件 "_s + path + u"（"_s + file.errorString() + u"）"_s;
-        return QString();
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return {QString(), u"无法打开图片索引文件 "_s + path + u"（"_s + file.errorString() + u"）"_s};
     const QByteArray bytes = file.readAll();
-    QString text = decodeLegacyText(bytes, "GBK");
+    const QString text = decodeLegacyText(bytes, "GBK");
     if (text.isNull()) {
         // Not GBK (a file saved as UTF-8, for instance): decode what can be decoded, so the
         // failure shows up as words that are not found, and say so.
-        *error = u"图片索引文件不是 GBK 编码："_s + path;
-        text = QString::fromLatin1(bytes);
+        return {QString::fromLatin1(bytes), u"图片索引文件不是 GBK 编码："_s + path};
     }
-    return text;
+    return {text, QString()};
 }
 
 Lookup find(const QString &picText, const QString &word)
@@ -33,17 +30,17 @@ Lookup find(const QString &picText, const QString &word)
     Lookup out;
     const qsizetype p = word.isEmpty() ? -1 : picText.indexOf(word);
     if (p < 0) {
-        out.reason = u"图片索引里没有“"_s + word + u"”"_s;
+        out.problem = u"图片索引里没有“"_s + word + u"”"_s;
         return out;
     }
     const qsizetype b = picText.lastIndexOf(u'[', p);
     if (b < 0) {
-        out.reason = u"图片索引里“"_s + word + u"”前面没有“[”"_s;
+        out.problem = u"图片索引里“"_s + word + u"”前面没有“[”"_s;
         return out;
     }
     const qsizetype d = picText.indexOf(u'.', b);
     if (d < 0) {
-        out.reason = u"图片索引里“"_s + word + u"”所在条目的编号后面没有“.”"_s;
+        out.problem = u"图片索引里“"_s + word + u"”所在条目的编号后面没有“.”"_s;
         return out;
     }
     out.found = true;

@@ -9,15 +9,22 @@ namespace scenes {
 // it to the picture folder 999/N.
 namespace PictureIndex {
 
-// Reads the whole file and decodes it from GBK. On failure returns an empty text and says
-// why in `error`.
-QString read(const QString &path, QString *error);
+// What reading the index gave: its text, and a parent-readable problem when something was
+// wrong (the text is then empty, or what could be decoded).
+struct Text
+{
+    QString text;
+    QString problem;
+};
+
+// Reads the whole file and decodes it from GBK.
+Text read(const QString &path);
 
 struct Lookup
 {
     bool found = false;
     double folder = 0;
-    QString reason; // why nothing was found, for the parent
+    QString problem; // why nothing was found, for the parent
 };
 
 // The first occurrence of the word, the last "[" at or before it, the first "." at or after

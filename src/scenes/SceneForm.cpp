@@ -1,23 +1,25 @@
 #include "SceneForm.h"
 
 #include "PictureIndex.h"
-#include "app/MessageSink.h"
-#include "app/ProgramFolder.h"
 #include "ui/ImageControl.h"
 
 #include <QImageReader>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-enum Command { Return = 0, Exit = 1, Help = 2 };
-}
-
-SceneForm::SceneForm(const scenes::SceneVocabulary &vocabulary, QWidget *parent)
-    : Screen(design::scene(vocabulary.designIndex), parent), m_vocabulary(vocabulary)
+SceneForm::SceneForm(const scenes::SceneVocabulary &vocabulary, const ScreenEnvironment &environment,
+                     QWidget *parent)
+    : Screen(design::scene(vocabulary.designIndex), environment, parent), m_vocabulary(vocabulary),
+      m_speech(environment.speech, environment.messages)
 {
-    connect(&m_speech, &speech::ScreenSpeech::recognized, this,
-            [this](const speech::RecoResult &result) { RC_Recognition(1, QVariant(0), 0, result); });
+    // The three commands, the same in every scene, then the items.
+    m_commands = {
+        {scenes::ExitWord.toString(), [this](QString &, Origin) { exitGame(); }},
+        {scenes::ReturnWord.toString(), [this](QString &, Origin) { returnToMenu(); }},
+        {scenes::HelpWord.toString(), [this](QString &, Origin origin) { openHelp(origin); }},
+    };
+    for (const scenes::ItemRow &row : vocabulary.items)
+        m_commands.append({row.spoken, [this, &row](QString &text, Origin) { showItem(row, text); }});
 }
 
 ImageControl *SceneForm::Image7(int index) const
@@ -37,10 +39,10 @@ QLabel *SceneForm::Label1() const
 
 void SceneForm::Form_Load()
 {
-    m_speech.fillCommandSetList(programFolder(), m_vocabulary.commandSetPosition);
+    m_speech.fillCommandSetList(environment().folder.path(), m_vocabulary.commandSetPosition);
     readIndex();
     arrangeSlots();
-    m_speech.setUp();
+    m_speech.setUp(this, &SceneForm::RC_Recognition);
 }
 
 void SceneForm::Form_Unload()
@@ -50,10 +52,10 @@ void SceneForm::Form_Unload()
 
 void SceneForm::readIndex()
 {
-    QString error;
-    m_picText = scenes::PictureIndex::read(programFile(u"pictext.ini"_s), &error);
-    if (!error.isEmpty())
-        reportDataProblem(error);
+    const scenes::PictureIndex::Text index = scenes::PictureIndex::read(environment().folder.file(u"pictext.ini"_s));
+    m_picText = index.text;
+    if (!index.problem.isEmpty())
+        reportDataProblem(index.problem);
 }
 
 void SceneForm::arrangeSlots()
@@ -71,12 +73,12 @@ void SceneForm::ShowItemPictures(const QString &word)
 {
     const scenes::PictureIndex::Lookup entry = scenes::PictureIndex::find(m_picText, word);
     if (!entry.found) {
-        reportDataProblem(entry.reason);
+        reportDataProblem(entry.problem);
         return;
     }
     const QString folder = u"999/"_s + scenes::PictureIndex::folderName(entry.folder) + u'/';
     for (int k = 1; k <= 9; ++k) {
-        const QString path = programFile(folder + QString::number(k) + u".gif"_s);
+        const QString path = environment().folder.file(folder + QString::number(k) + u".gif"_s);
         QImageReader reader(path);
         const QImage picture = reader.read();
         if (picture.isNull()) {
@@ -89,55 +91,46 @@ void SceneForm::ShowItemPictures(const QString &word)
     }
 }
 
-void SceneForm::reportDataProblem(const QString &reason)
+void SceneForm::reportDataProblem(const QString &problem)
 {
-    qWarning("%s", qUtf8Printable(reason));
+    qWarning("%s", qUtf8Printable(problem));
     if (m_dataProblemShown)
         return;
     m_dataProblemShown = true;
-    MessageSink::current().show(u"图片数据有问题，请家长检查程序文件夹里的 pictext.ini 和 999 文件夹：\n"_s + reason,
+    environment().messages.show(u"图片数据有问题，请家长检查程序文件夹里的 pictext.ini 和 999 文件夹：\n"_s + problem,
                                 QString(), MessageSink::Icon::None);
 }
 
-void SceneForm::RC_Recognition(int, const QVariant &, int, const speech::RecoResult &result)
+void SceneForm::RC_Recognition(int, const QVariant &, int, const speech::RecoResult &Result)
 {
-    QString text = result.GetText(0, -1, true);
-    if (text == scenes::ExitWord)
-        exitGame();
-    if (text == scenes::ReturnWord)
-        returnToMenu();
-    if (text == scenes::HelpWord)
-        openHelp(false);
-    for (const scenes::ItemRow &row : m_vocabulary.items) {
-        if (text != row.spoken)
-            continue;
-        if (row.picturesFirst) {
-            ShowItemPictures(row.lookedUp);
-            Label1()->setText(text);
-        } else {
-            Label1()->setText(text);
-            text = row.lookedUp;
-            ShowItemPictures(text);
-        }
+    runCommand(Result.GetText(0, -1, true), Origin::Said);
+}
+
+void SceneForm::runCommand(const QString &word, Origin origin)
+{
+    // Every row is compared with the text as the rows before left it.
+    QString text = word;
+    for (const Command &row : std::as_const(m_commands)) {
+        if (text == row.word)
+            row.action(text, origin);
     }
 }
 
-void SceneForm::Image1_Click() { returnToMenu(); }
-void SceneForm::Image3_Click() { exitGame(); }
-void SceneForm::Image5_Click() { openHelp(m_vocabulary.helpClickHidesFirst); }
-
-void SceneForm::runCommand(int command)
+void SceneForm::showItem(const scenes::ItemRow &row, QString &text)
 {
-    switch (command) {
-    case Return: Image1_Click(); break;
-    case Exit: Image3_Click(); break;
-    case Help: Image5_Click(); break;
+    if (row.picturesFirst) {
+        ShowItemPictures(row.lookedUp);
+        Label1()->setText(text);
+    } else {
+        Label1()->setText(text);
+        text = row.lookedUp;
+        ShowItemPictures(text);
     }
 }
 
 void SceneForm::returnToMenu()
 {
-    ScreenRegistry &screens = ScreenRegistry::instance();
+    Navigation &screens = environment().navigation;
     screens.show(ScreenId::Form1);
     screens.hide(m_vocabulary.screen);
     screens.unload(m_vocabulary.screen);
@@ -145,15 +138,15 @@ void SceneForm::returnToMenu()
 
 void SceneForm::exitGame()
 {
-    ScreenRegistry &screens = ScreenRegistry::instance();
+    Navigation &screens = environment().navigation;
     screens.unload(ScreenId::Form1);
     screens.unload(m_vocabulary.screen);
 }
 
-void SceneForm::openHelp(bool hideFirst)
+void SceneForm::openHelp(Origin origin)
 {
-    ScreenRegistry &screens = ScreenRegistry::instance();
-    if (hideFirst) {
+    Navigation &screens = environment().navigation;
+    if (origin == Origin::Clicked && m_vocabulary.helpClickHidesFirst) {
         screens.hide(m_vocabulary.screen);
         screens.show(ScreenId::help);
     } else {

@@ -4,6 +4,8 @@
 #include "speech/ScreenSpeech.h"
 #include "ui/Screen.h"
 
+#include <functional>
+
 class ImageControl;
 
 // A picture-word scene (animals, plants or man-made objects): says the word large and shows
@@ -12,41 +14,46 @@ class SceneForm : public Screen
 {
     Q_OBJECT
 public:
-    explicit SceneForm(const scenes::SceneVocabulary &vocabulary, QWidget *parent = nullptr);
+    SceneForm(const scenes::SceneVocabulary &vocabulary, const ScreenEnvironment &environment,
+              QWidget *parent = nullptr);
 
     void Form_Load() override;
     void Form_Unload() override;
 
     void ShowItemPictures(const QString &word);
-    void RC_Recognition(int streamNumber, const QVariant &streamPosition, int recognitionType,
-                        const speech::RecoResult &result);
 
-    // Return, exit and help, by click.
-    void Image1_Click();
-    void Image3_Click();
-    void Image5_Click();
+    // Where the speech service meets the screen: the words said run the same table as the
+    // pictures clicked.
+    void RC_Recognition(int StreamNumber, const QVariant &StreamPosition, int RecognitionType,
+                        const speech::RecoResult &Result);
+    void runCommand(const QString &word, Origin origin) override;
 
     ImageControl *Image7(int index) const;
     ImageControl *Picture1() const;
     QLabel *Label1() const;
-    const QString &PicText() const { return m_picText; }
-    speech::ScreenSpeech &speech() { return m_speech; }
-
-protected:
-    void runCommand(int command) override;
 
 private:
+    // A row of the scene's table. An action may replace the text the later rows are
+    // compared with (豹子 is looked up as 猎豹).
+    struct Command
+    {
+        QString word;
+        std::function<void(QString &text, Origin origin)> action;
+    };
+
     void readIndex();
     void arrangeSlots();
     void returnToMenu();
     void exitGame();
-    // Help, said or clicked: the help screen opens and the scene goes.
-    void openHelp(bool hideFirst);
+    // The help screen opens and the scene goes; one scene hides itself first when clicked.
+    void openHelp(Origin origin);
+    void showItem(const scenes::ItemRow &row, QString &text);
     // The installation data failed: tell the parent once per visit, and log every time.
-    void reportDataProblem(const QString &reason);
+    void reportDataProblem(const QString &problem);
 
     const scenes::SceneVocabulary &m_vocabulary;
     speech::ScreenSpeech m_speech;
+    QList<Command> m_commands;
     QString m_picText;
     bool m_dataProblemShown = false;
 };

@@ -1,7 +1,7 @@
 #include "CommandGrammar.h"
 
 #include "SpeechError.h"
-#include "app/LegacyText.h"
+#include "core/LegacyText.h"
 
 #include <QFile>
 #include <QHash>

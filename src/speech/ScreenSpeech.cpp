@@ -1,7 +1,7 @@
 #include "ScreenSpeech.h"
 
 #include "SpeechError.h"
-#include "app/MessageSink.h"
+#include "core/MessageSink.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +49,10 @@ QString existingPath(const QString &folder, const QString &name)
 
 } // namespace
 
-ScreenSpeech::ScreenSpeech(QObject *parent) : QObject(parent) {}
+ScreenSpeech::ScreenSpeech(SpeechService &service, MessageSink &messages, QObject *parent)
+    : QObject(parent), m_service(service), m_messages(messages)
+{
+}
 
 void ScreenSpeech::fillCommandSetList(const QString &folder, int position)
 {
@@ -71,27 +74,23 @@ void ScreenSpeech::fillCommandSetList(const QString &folder, int position)
     List2ListIndex = position < List2.size() ? position : -1;
 }
 
-void ScreenSpeech::setUp()
+void ScreenSpeech::setUp(const std::function<void(RecoContext *)> &connectHandler)
 {
     try {
-        SpeechService &service = SpeechService::instance();
-        RC = service.createContext(this);
-        connect(RC, &RecoContext::Recognition, this,
-                [this](int, const QVariant &, int, const RecoResult &result) {
-                    Q_EMIT recognized(result);
-                });
+        RC = m_service.createContext(this);
+        connectHandler(RC);
         SREngines.clear();
         for (const RecognizerToken &token : RC->GetRecognizers(QString(), QString()))
             SREngines << token.GetDescription(0);
+        // Selecting the first entry fails on an empty list.
         if (SREngines.isEmpty())
             throw SpeechError(u"no recogniser is installed"_s);
-        SREnginesListIndex = 0;
         InitializeGrammar();
         AddEventInterests(SRERecognition);
         AddEventInterests(SREFalseRecognition);
         ActivateCommandSet();
     } catch (const SpeechError &) {
-        MessageSink::current().show(messages::missingEngine(), QString(), MessageSink::Icon::Critical);
+        m_messages.show(messages::missingEngine(), QString(), MessageSink::Icon::Critical);
     }
 }
 
@@ -109,13 +108,13 @@ void ScreenSpeech::AddEventInterests(int mask)
 
 void ScreenSpeech::ActivateCommandSet()
 {
-    const QString engine = SREngines.value(SREnginesListIndex).toLower();
+    const QString engine = SREngines.value(0).toLower();
     if (!engine.contains(u"chinese"_s) && !engine.contains(u"中文"_s)) {
-        MessageSink::current().show(messages::notChinese(), messages::title(), MessageSink::Icon::None);
+        m_messages.show(messages::notChinese(), messages::title(), MessageSink::Icon::None);
         return;
     }
     if (List2ListIndex < 0) {
-        MessageSink::current().show(messages::noCommandSet(), messages::title(), MessageSink::Icon::None);
+        m_messages.show(messages::noCommandSet(), messages::title(), MessageSink::Icon::None);
         return;
     }
     try {
@@ -126,7 +125,7 @@ void ScreenSpeech::ActivateCommandSet()
         m_listening = true;
     } catch (const SpeechError &e) {
         qWarning("Command set not loaded: %s", qUtf8Printable(e.message()));
-        MessageSink::current().show(messages::general(), QString(), MessageSink::Icon::None);
+        m_messages.show(messages::general(), QString(), MessageSink::Icon::None);
     }
 }
 

@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
+class MessageSink;
+
 namespace speech {
 
 // The speech side of a speech-enabled screen: the command-set list, the recogniser list,
@@ -14,7 +18,10 @@ class ScreenSpeech : public QObject
 {
     Q_OBJECT
 public:
-    explicit ScreenSpeech(QObject *parent = nullptr);
+    ScreenSpeech(SpeechService &service, MessageSink &messages, QObject *parent = nullptr);
+
+    using RecognitionHandler = void (int streamNumber, const QVariant &streamPosition, int recognitionType,
+                                     const RecoResult &result);
 
     // Lists the *.xml files of the folder (name order, letter case ignored) into File1 and
     // their names less ".xml" into List2, and selects the entry at the given position.
@@ -22,10 +29,15 @@ public:
     // set-up says "请选择一个语音命令集!".
     void fillCommandSetList(const QString &folder, int position);
 
-    // Creates the context, lists the recognisers, makes the grammar, registers for events
-    // and activates the selected command set. Failures end in one message box each; the
-    // screen then works by mouse.
-    void setUp();
+    // Creates the context, whose Recognition event goes straight to the screen's handler;
+    // lists the recognisers, makes the grammar, registers for events and activates the
+    // selected command set. Failures end in one message box each; the screen then works
+    // by mouse.
+    template<typename Screen>
+    void setUp(Screen *screen, void (Screen::*handler)(int, const QVariant &, int, const RecoResult &))
+    {
+        setUp([screen, handler](RecoContext *rc) { connect(rc, &RecoContext::Recognition, screen, handler); });
+    }
     // Switches the command rules off, if a grammar was made.
     void shutDown();
 
@@ -38,18 +50,17 @@ public:
     QStringList List2;
     int List2ListIndex = -1;
     QStringList SREngines;
-    int SREnginesListIndex = -1;
 
     RecoContext *RC = nullptr;
     Grammar *grammar() const { return m_grammar; }
 
     bool isListening() const { return m_listening; }
 
-Q_SIGNALS:
-    // The Recognition event of RC, forwarded for the screen's RC_Recognition.
-    void recognized(const speech::RecoResult &result);
-
 private:
+    void setUp(const std::function<void(RecoContext *)> &connectHandler);
+
+    SpeechService &m_service;
+    MessageSink &m_messages;
     QString m_folder;
     Grammar *m_grammar = nullptr;
     bool m_listening = false;

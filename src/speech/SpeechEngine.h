@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -13,6 +14,7 @@ struct PhraseEntry
     QString text;
     QString pronunciation;
     friend bool operator==(const PhraseEntry &, const PhraseEntry &) = default;
+    friend size_t qHash(const PhraseEntry &p, size_t seed = 0) { return qHashMulti(seed, p.text, p.pronunciation); }
 };
 
 // A recogniser behind the speech service. The service tells it which phrases are live

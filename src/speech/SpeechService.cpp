@@ -2,6 +2,8 @@
 
 #include "SpeechError.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace speech {
@@ -12,9 +14,9 @@ Grammar::Grammar(int id, RecoContext *context) : QObject(context), m_id(id), m_c
 
 void Grammar::DictationLoad(const QString &topic, LoadOption option)
 {
+    // Dictation is accepted for the screens' sake and never used.
     Q_UNUSED(topic);
     Q_UNUSED(option);
-    m_dictationLoaded = true;
 }
 
 void Grammar::DictationSetState(RuleState state)
@@ -31,7 +33,8 @@ void Grammar::CmdLoadFromFile(const QString &path, LoadOption option)
     m_rules.clear();
     for (const CommandRule &rule : grammar.rules())
         m_rules.append(LoadedRule{rule, rule.topLevel && rule.initiallyActive});
-    SpeechService::instance().rulesChanged(m_context);
+    if (SpeechService *service = m_context->m_service)
+        service->rulesChanged(m_context);
 }
 
 void Grammar::CmdSetRuleIdState(int ruleId, RuleState state)
@@ -47,7 +50,8 @@ void Grammar::CmdSetRuleIdState(int ruleId, RuleState state)
     }
     if (!found)
         throw SpeechError(u"no rule with id "_s + QString::number(ruleId));
-    SpeechService::instance().rulesChanged(state == RuleState::SGDSActive ? m_context : nullptr);
+    if (SpeechService *service = m_context->m_service)
+        service->rulesChanged(state == RuleState::SGDSActive ? m_context : nullptr);
 }
 
 QList<PhraseEntry> Grammar::activePhrases() const
@@ -74,11 +78,12 @@ bool Grammar::isListeningFor(const QString &text) const
 
 // ---- RecoContext -----------------------------------------------------------------------
 
-RecoContext::RecoContext(QObject *parent) : QObject(parent) {}
+RecoContext::RecoContext(SpeechService *service, QObject *parent) : QObject(parent), m_service(service) {}
 
 RecoContext::~RecoContext()
 {
-    SpeechService::instance().contextDestroyed(this);
+    if (m_service)
+        m_service->contextDestroyed(this);
 }
 
 QList<RecognizerToken> RecoContext::GetRecognizers(const QString &required, const QString &optional) const
@@ -86,8 +91,10 @@ QList<RecognizerToken> RecoContext::GetRecognizers(const QString &required, cons
     Q_UNUSED(required);
     Q_UNUSED(optional);
     QList<RecognizerToken> out;
-    for (const QString &d : SpeechService::instance().recognizerDescriptions())
-        out.append(RecognizerToken{d});
+    if (m_service) {
+        for (const QString &d : m_service->recognizerDescriptions())
+            out.append(RecognizerToken{d});
+    }
     return out;
 }
 
@@ -100,23 +107,20 @@ Grammar *RecoContext::CreateGrammar(int id)
 
 // ---- SpeechService ---------------------------------------------------------------------
 
-SpeechService &SpeechService::instance()
+SpeechService::SpeechService(QObject *parent) : QObject(parent) {}
+
+SpeechService::~SpeechService()
 {
-    static SpeechService service;
-    return service;
+    // Contexts that outlive the service simply stop being heard.
+    for (RecoContext *rc : std::as_const(m_contexts))
+        rc->m_service = nullptr;
+    m_contexts.clear();
+    m_engine.reset();
 }
 
 void SpeechService::installRecognizer(const QString &description, EngineFactory factory)
 {
     m_recognizers.append(Installed{description, std::move(factory)});
-}
-
-void SpeechService::reset()
-{
-    m_engine.reset();
-    m_recognizers.clear();
-    m_available = true;
-    m_pending.clear();
 }
 
 QStringList SpeechService::recognizerDescriptions() const
@@ -131,7 +135,7 @@ RecoContext *SpeechService::createContext(QObject *parent)
 {
     if (!m_available)
         throw SpeechError(u"the speech service is not available"_s);
-    auto *rc = new RecoContext(parent);
+    auto *rc = new RecoContext(this, parent);
     m_contexts.append(rc);
     return rc;
 }
@@ -153,11 +157,14 @@ SpeechEngine *SpeechService::engine()
 QList<PhraseEntry> SpeechService::livePhrases() const
 {
     QList<PhraseEntry> out;
+    QSet<PhraseEntry> seen;
     for (const RecoContext *rc : m_contexts) {
         for (const Grammar *g : rc->grammars()) {
             for (const PhraseEntry &p : g->activePhrases()) {
-                if (!out.contains(p))
+                if (!seen.contains(p)) {
+                    seen.insert(p);
                     out.append(p);
+                }
             }
         }
     }
@@ -194,28 +201,37 @@ void SpeechService::onFalseRecognition()
     deliverPending();
 }
 
+RecoContext *SpeechService::receiverOf(const std::optional<QString> &heard) const
+{
+    // The newest activated context that can take it.
+    RecoContext *target = nullptr;
+    const int wanted = heard ? SRERecognition : SREFalseRecognition;
+    for (RecoContext *rc : m_contexts) {
+        if (!(rc->EventInterests() & wanted))
+            continue;
+        bool holds = false;
+        for (const Grammar *g : rc->grammars())
+            holds = holds || (heard ? g->isListeningFor(*heard) : !g->activePhrases().isEmpty());
+        if (holds && (!target || rc->activationSerial() > target->activationSerial()))
+            target = rc;
+    }
+    return target;
+}
+
 void SpeechService::deliverPending()
 {
+    // Each recognition is handled to its end, in order: a handler may open a screen whose
+    // start-up shows a modal box, and what is heard meanwhile waits its turn.
     if (m_delivering)
         return;
     m_delivering = true;
     while (!m_pending.isEmpty()) {
         const std::optional<QString> heard = m_pending.dequeue();
-        // The newest activated context that can take it; contexts are looked up afresh for
-        // every phrase, since a handler may have opened or closed screens.
-        RecoContext *target = nullptr;
-        for (RecoContext *rc : std::as_const(m_contexts)) {
-            const int wanted = heard ? SRERecognition : SREFalseRecognition;
-            if (!(rc->EventInterests() & wanted))
-                continue;
-            bool holds = false;
-            for (const Grammar *g : rc->grammars())
-                holds = holds || (heard ? g->isListeningFor(*heard) : !g->activePhrases().isEmpty());
-            if (holds && (!target || rc->activationSerial() > target->activationSerial()))
-                target = rc;
-        }
+        // Looked up afresh for every phrase: a handler may have opened or closed screens.
+        RecoContext *target = receiverOf(heard);
         if (!target)
             continue;
+        // The platform's event arguments: stream 1, position 0, a normal recognition.
         if (heard)
             Q_EMIT target->Recognition(1, QVariant(0), 0, RecoResult(*heard));
         else

@@ -12,10 +12,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace speech {
 
 class RecoContext;
+class SpeechService;
 
 // Event-interest bits of a recognition context.
 enum EventInterest : int {
@@ -85,7 +87,6 @@ private:
 
     int m_id;
     RecoContext *m_context;
-    bool m_dictationLoaded = false;
     QList<LoadedRule> m_rules;
 };
 
@@ -119,31 +120,31 @@ Q_SIGNALS:
 private:
     friend class SpeechService;
     friend class Grammar;
-    explicit RecoContext(QObject *parent);
+    RecoContext(SpeechService *service, QObject *parent);
 
+    QPointer<SpeechService> m_service;
     int m_eventInterests = 0;
     quint64 m_activationSerial = 0;
     QList<Grammar *> m_grammars;
 };
 
-// The one shared recogniser of the process. It owns the engine, keeps track of every
-// context, tells the engine which phrases are live, and hands each recognised phrase to
-// the context that should receive it: the newest activated one whose active rules hold it.
+// The shared recogniser: one per game. It owns the engine, keeps track of every context,
+// tells the engine which phrases are live, and hands each recognised phrase to the context
+// that should receive it: the newest activated one whose active rules hold it.
 class SpeechService : public QObject
 {
     Q_OBJECT
 public:
     using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 
-    static SpeechService &instance();
+    explicit SpeechService(QObject *parent = nullptr);
+    ~SpeechService() override;
 
     // Whether contexts can be created at all (a machine without any speech service says no).
     void setAvailable(bool available) { m_available = available; }
     bool isAvailable() const { return m_available; }
 
     void installRecognizer(const QString &description, EngineFactory factory);
-    // Forgets every recogniser and drops the engine (tests start from a clean service).
-    void reset();
     QStringList recognizerDescriptions() const;
 
     // Throws SpeechError when no speech service can run.
@@ -152,7 +153,8 @@ public:
     // The engine of the first installed recogniser, made on first use; null without one.
     SpeechEngine *engine();
 
-    // Phrases the engine should listen for now: every active rule of every context.
+    // Phrases the engine should listen for now: every active rule of every context, each
+    // phrase once, in the order the contexts were made.
     QList<PhraseEntry> livePhrases() const;
 
 Q_SIGNALS:
@@ -162,13 +164,13 @@ Q_SIGNALS:
 private:
     friend class Grammar;
     friend class RecoContext;
-    SpeechService() = default;
 
     void contextDestroyed(RecoContext *context);
     void rulesChanged(RecoContext *activated);
     void onRecognized(const QString &text);
     void onFalseRecognition();
     void deliverPending();
+    RecoContext *receiverOf(const std::optional<QString> &heard) const;
 
     struct Installed
     {

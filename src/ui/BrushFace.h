@@ -1,41 +1,19 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
-#include <QHash>
-#include <QList>
-#include <QRawFont>
-#include <QRectF>
 #include <QString>
 
-class QPainter;
+// The brush-script face of the scenes' big word (Ma Shan Zheng, merged from its web-font
+// subsets at build time into fonts/MaShanZheng-Regular.ttf of the program folder).
+namespace brushface {
 
-// The brush-script face of the scenes' big word. It ships as web-font subsets (one file per
-// block of characters, described by unicode.json), which Qt cannot merge into one family;
-// each character is drawn from the subset that holds it, loaded on first use.
-class BrushFace
-{
-public:
-    // The face in the given folder (its *.woff files and unicode.json).
-    explicit BrushFace(const QString &folder);
-    static BrushFace &programFace(); // fonts/ma-shan-zheng of the program folder
+inline constexpr char FileName[] = "fonts/MaShanZheng-Regular.ttf";
 
-    bool isAvailable() const { return !m_ranges.isEmpty(); }
-    // The loaded subset that draws the character at the given pixel size, or null.
-    const QRawFont *fontFor(char32_t c, qreal pixelSize);
+// Registers the face with the application from that file; false when the file is missing
+// or damaged (the word is then written in the Kai fallback).
+bool load(const QString &fontFile);
 
-    // Draws the text centred horizontally at the top of the rectangle; characters the face
-    // does not have come from the fallback font.
-    void draw(QPainter &painter, const QRectF &rect, const QString &text, qreal pixelSize,
-              const QColor &colour, const QFont &fallback);
+// The families the big word is drawn with: the brush face, then Kai faces for characters it
+// lacks.
+QStringList families();
 
-private:
-    struct Range
-    {
-        char32_t first, last;
-        QString file;
-    };
-    QString m_folder;
-    QList<Range> m_ranges;
-    QHash<QString, QRawFont> m_loaded; // by file name and size
-};
+} // namespace brushface

@@ -59,7 +59,8 @@ Screen makeScene(const SceneGeometry &g)
                                   QRect(g.columnLeft[i % 3], g.rowTop[i / 3], 109, 120)));
     }
     s.controls.append({u"Label1"_s, Kind::Label, g.label1, true, QString()});
-    s.pairs = {{u"Image2"_s, u"Image1"_s, 0}, {u"Image4"_s, u"Image3"_s, 1}, {u"Image6"_s, u"Image5"_s, 2}};
+    s.pairs = {{u"Image2"_s, u"Image1"_s, u"返回"_s}, {u"Image4"_s, u"Image3"_s, u"退出"_s},
+               {u"Image6"_s, u"Image5"_s, u"帮助"_s}};
     return s;
 }
 
@@ -87,11 +88,11 @@ const Screen &mainMenu()
             highlight(u"Image1"_s, {248, 306, 132, 61}, u"hl_dongwu.jpg"_s),
         },
         {
-            {u"Image4"_s, u"Image1"_s, 0},
-            {u"Image5"_s, u"Image2"_s, 1},
-            {u"Image6"_s, u"Image3"_s, 2},
-            {u"Image10"_s, u"Image8"_s, 3},
-            {u"Image11"_s, u"Image7"_s, 4},
+            {u"Image4"_s, u"Image1"_s, u"动物"_s},
+            {u"Image5"_s, u"Image2"_s, u"植物"_s},
+            {u"Image6"_s, u"Image3"_s, u"人造物品"_s},
+            {u"Image10"_s, u"Image8"_s, u"帮助"_s},
+            {u"Image11"_s, u"Image7"_s, u"退出"_s},
         },
     };
     return s;
@@ -136,11 +137,15 @@ const Screen &help()
         const QRect hotAreas[9] = {{23, 240, 201, 41}, {23, 288, 233, 41}, {23, 336, 353, 41},
                                    {23, 384, 161, 41}, {23, 424, 273, 41}, {23, 472, 265, 49},
                                    {23, 560, 305, 89}, {623, 584, 89, 57}, {743, 584, 97, 57}};
+        // The words painted under the hot areas: six titles, the invitation, return, exit.
+        const QString commands[9] = {u"数字宝宝学数数"_s, u"颜色宝宝认颜色"_s, u"拼音宝宝学拼音字母表"_s,
+                                     u"古诗宝宝"_s, u"英语宝宝学单词"_s, u"语音识别 sherpa-onnx"_s,
+                                     u"欢迎访问米拉多卡网站"_s, u"返回"_s, u"退出"_s};
         for (int k = 1; k <= 9; ++k)
             h.controls.append(highlight(u"Image%1"_s.arg(k), highlights[k - 1], pictures[k - 1]));
         for (int k = 1; k <= 9; ++k) {
             h.controls.append(hotArea(u"Image%1"_s.arg(10 + k), hotAreas[k - 1]));
-            h.pairs.append({u"Image%1"_s.arg(10 + k), u"Image%1"_s.arg(k), k});
+            h.pairs.append({u"Image%1"_s.arg(10 + k), u"Image%1"_s.arg(k), commands[k - 1]});
         }
         return h;
     }();

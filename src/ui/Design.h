@@ -24,12 +24,13 @@ struct Control
     QString picture; // resource name under :/art/, or empty
 };
 
-// A hot area and the highlight shown while the pointer is over it; both run `command`.
+// A hot area and the highlight shown while the pointer is over it. A click on either runs
+// the screen's command of that name: the word painted under it.
 struct HoverPair
 {
     QString hotArea;
     QString highlight;
-    int command;
+    QString command;
 };
 
 struct Screen

@@ -45,8 +45,8 @@ QPixmap artwork(const QString &name)
 
 } // namespace
 
-Screen::Screen(const design::Screen &design, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_design(design)
+Screen::Screen(const design::Screen &design, const ScreenEnvironment &environment, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_design(design), m_environment(environment)
 {
     setWindowTitle(design.title);
     setWindowIcon(QIcon(u":/art/icon.ico"_s));
@@ -92,8 +92,8 @@ Screen::Screen(const design::Screen &design, QWidget *parent)
         ImageControl *highlight = image(pair.highlight);
         hot->setReactsToMoves(true);
         connect(hot, &ImageControl::mouseMoved, this, [this, pair] { hotAreaMouseMove(pair); });
-        connect(hot, &ImageControl::clicked, this, [this, pair] { runCommand(pair.command); });
-        connect(highlight, &ImageControl::clicked, this, [this, pair] { runCommand(pair.command); });
+        connect(hot, &ImageControl::clicked, this, [this, pair] { runCommand(pair.command, Origin::Clicked); });
+        connect(highlight, &ImageControl::clicked, this, [this, pair] { runCommand(pair.command, Origin::Clicked); });
     }
     resize(design::StageWidth, design::StageHeight);
 }
@@ -102,11 +102,8 @@ void Screen::Form_Resize()
 {
     // Offsets in single precision, as the design's coordinates are; the window position
     // of the stage is the offset rounded down to a whole pixel.
-    const float stageWidth = float(m_stage->width());
-    const float left = (float(width()) - stageWidth) / 2.0f;
-    const float stageHeight = float(m_stage->height());
-    const float top = (float(height()) - stageHeight) / 2.0f;
-    m_stageOffset = QPointF(left, top);
+    const float left = (float(width()) - float(m_stage->width())) / 2.0f;
+    const float top = (float(height()) - float(m_stage->height())) / 2.0f;
     m_stage->move(int(std::floor(left)), int(std::floor(top)));
 }
 

@@ -1,34 +1,38 @@
 #pragma once
 
 #include "Design.h"
+#include "ScreenEnvironment.h"
 
 #include <QHash>
 #include <QLabel>
-#include <QPointF>
 #include <QWidget>
 
 class ImageControl;
 
 // A screen: a borderless full-screen window with a navy back colour that keeps its
-// 1024x768 stage centred, built from its design. Subclasses add the load, unload and
-// command handlers.
+// 1024x768 stage centred, built from its design. Subclasses add the load and unload
+// handlers and their table of commands.
 class Screen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Screen(const design::Screen &design, QWidget *parent = nullptr);
+    Screen(const design::Screen &design, const ScreenEnvironment &environment, QWidget *parent = nullptr);
 
     virtual void Form_Load() {}
     virtual void Form_Unload() {}
 
-    // Centres the stage; the offsets are kept unrounded as well.
+    // How a command came: some differ between the word said and the picture clicked.
+    enum class Origin { Said, Clicked };
+    // Carries out every command of the screen's table whose word is exactly this one.
+    virtual void runCommand(const QString &word, Origin origin) = 0;
+
+    // Centres the stage.
     void Form_Resize();
     // Pointer moves over the window margin and over the bare stage.
     void Form_MouseMove();
     void stageMouseMove();
 
     QWidget *stage() const { return m_stage; }
-    QPointF stageOffset() const { return m_stageOffset; }
     ImageControl *image(const QString &name) const { return m_images.value(name); }
     QLabel *label(const QString &name) const { return m_labels.value(name); }
     const design::Screen &design() const { return m_design; }
@@ -41,8 +45,7 @@ Q_SIGNALS:
     void closeRequested();
 
 protected:
-    // A hot area or its highlight was clicked.
-    virtual void runCommand(int command) = 0;
+    const ScreenEnvironment &environment() const { return m_environment; }
     void hotAreaMouseMove(const design::HoverPair &pair);
 
     void resizeEvent(QResizeEvent *event) override;
@@ -52,8 +55,8 @@ protected:
 
 private:
     const design::Screen &m_design;
+    ScreenEnvironment m_environment;
     QWidget *m_stage;
-    QPointF m_stageOffset;
     QHash<QString, ImageControl *> m_images;
     QHash<QString, QLabel *> m_labels;
 };

@@ -9,7 +9,4 @@ class WordLabel : public QLabel
     Q_OBJECT
 public:
     explicit WordLabel(QWidget *stage);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };

@@ -1,6 +1,7 @@
 // Build-time generator of the pinyin table beside the program:
 //   pinyintable UNIHAN_READINGS[.bz2] RIME_PINYIN_DICT OUTPUT
 
+#include "speech/SpeechError.h"
 #include "speech/kws/PinyinTable.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: pinyintable UNIHAN_READINGS RIME_PINYIN_DICT OUTPUT\n");
         return 2;
     }
-    speech::PinyinTableBuilder builder;
-    QString error;
-    if (!builder.addUnihanReadings(args[1], &error) || !builder.addRimeDictionary(args[2], &error)
-        || !builder.write(args[3], &error)) {
-        std::fprintf(stderr, "pinyintable: %s\n", qPrintable(error));
+    try {
+        speech::PinyinTableBuilder builder;
+        builder.addUnihanReadings(args[1]);
+        builder.addRimeDictionary(args[2]);
+        builder.write(args[3]);
+    } catch (const speech::SpeechError &e) {
+        std::fprintf(stderr, "pinyintable: %s\n", qPrintable(e.message()));
         return 1;
     }
     return 0;

@@ -6,7 +6,7 @@
 // per file: the file, a tab, and the recognised display text (nothing when nothing was heard;
 // several words are separated by spaces).
 
-#include "app/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 #include "speech/SpeechError.h"
 #include "speech/SpeechService.h"
 #include "speech/audio/WavFileSource.h"
@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(programFolder());
+    KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(ProgramFolder::ofExecutable().path());
     QStringList grammars, wavs;
     bool afterSeparator = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    SpeechService &service = SpeechService::instance();
+    SpeechService service;
     service.installRecognizer(keywordSpotterDescription(), [config] {
         return std::make_unique<KeywordSpotterEngine>(config, nullptr);
     });
@@ -102,6 +102,5 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         out << wav << '\t' << heard.join(u' ') << Qt::endl;
     }
-    service.reset();
     return 0;
 }

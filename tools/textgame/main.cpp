@@ -1,11 +1,14 @@
+// The game with typed words instead of a microphone: each line on standard input is heard
+// as a spoken phrase.
+
 #include "app/Game.h"
-#include "speech/SpeechService.h"
+#include "app/ModalMessages.h"
+#include "help/Shell.h"
 #include "speech/TextEngine.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
-#include <cstdio>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -13,26 +16,46 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    app.setApplicationDisplayName(applicationTitle());
+    app.setQuitOnLastWindowClosed(false);
+
+    ModalMessages messages;
+    DesktopShell shell;
+    Game game(ProgramFolder::ofExecutable(), messages, shell);
+    QObject::connect(&game, &Game::over, &app, &QApplication::quit, Qt::QueuedConnection);
 
     speech::TextEngine *engine = nullptr;
-    speech::SpeechService &service = speech::SpeechService::instance();
-    service.installRecognizer(u"键盘输入 中文 (typed Mandarin)"_s, [&engine] {
+    game.speech().installRecognizer(u"键盘输入 中文 (typed Mandarin)"_s, [&engine] {
         auto e = std::make_unique<speech::TextEngine>();
         engine = e.get();
         return e;
     });
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-        char line[256];
-        if (!fgets(line, sizeof line, stdin)) {
-            input.setEnabled(false);
-            return;
-        }
+    // Reads whatever has arrived and hears every complete line of it: lines written together
+    // arrive together, and none may wait for the next write. The last line needs no line end.
+    QByteArray pending;
+    const auto hear = [&engine](const QByteArray &line) {
         const QString phrase = QString::fromUtf8(line).trimmed();
         if (engine && !phrase.isEmpty())
             engine->say(phrase);
+    };
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input.setEnabled(false);
+            hear(pending);
+            pending.clear();
+            return;
+        }
+        pending.append(buffer, n);
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+            hear(pending.left(end));
+            pending.remove(0, end + 1);
+        }
     });
 
-    return runGame(app);
+    game.start();
+    return app.exec();
 }

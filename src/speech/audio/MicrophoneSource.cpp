@@ -95,7 +95,7 @@ void MicrophoneSource::open()
     m_resampler = std::make_unique<Resampler>(m_format.sampleRate(), SampleRate);
     m_leftover.clear();
     // Problems are new again once a microphone works.
-    m_reported.clear();
+    m_notices.forget();
     Q_EMIT listeningChanged(true);
 }
 
@@ -176,16 +176,14 @@ void MicrophoneSource::reportLost()
 {
     report(lostMicrophoneMessage());
     // That says it all: no second remark while it stays away or cannot be opened again.
-    m_reported.insert(noMicrophoneMessage());
-    m_reported.insert(cannotOpenMessage());
+    m_notices.markSaid(noMicrophoneMessage());
+    m_notices.markSaid(cannotOpenMessage());
 }
 
 void MicrophoneSource::report(const QString &message)
 {
-    if (m_reported.contains(message))
-        return;
-    m_reported.insert(message);
-    Q_EMIT problem(message);
+    if (m_notices.firstTime(message))
+        Q_EMIT problem(message);
 }
 
 } // namespace speech

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NoticeFilter.h"
 #include "speech/AudioSource.h"
 
 #include <QAudio>
@@ -7,7 +8,6 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -37,8 +37,6 @@ public:
     // Qt's PulseAudio backend lists new and vanished devices without always saying so:
     // look again this often while the microphone is wanted.
     static constexpr int WatchIntervalMs = 1000;
-    // Id of the input device in use; empty when not listening.
-    QByteArray deviceId() const { return m_deviceId; }
 
 Q_SIGNALS:
     void listeningChanged(bool listening);
@@ -62,7 +60,7 @@ private:
     QByteArray m_deviceId;
     QByteArray m_leftover; // part of a frame from the last read
     bool m_wanted = false;
-    QSet<QString> m_reported;
+    NoticeFilter m_notices;
 };
 
 } // namespace speech

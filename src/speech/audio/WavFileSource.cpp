@@ -1,6 +1,7 @@
 #include "WavFileSource.h"
 
 #include "Resampler.h"
+#include "speech/SpeechError.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -43,19 +44,14 @@ WavFileSource::WavFileSource(const QString &path, QObject *parent) : AudioSource
     connect(&m_timer, &QTimer::timeout, this, &WavFileSource::deliverNext);
 }
 
-std::optional<QList<float>> WavFileSource::read(const QString &path, QString *error)
+QList<float> WavFileSource::read(const QString &path)
 {
-    auto fail = [&](const QString &why) -> std::optional<QList<float>> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(u"cannot open %1"_s.arg(path));
+        throw SpeechError(u"cannot open %1: %2"_s.arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
-        return fail(u"%1 is not a WAV file"_s.arg(path));
+        throw SpeechError(u"%1 is not a WAV file"_s.arg(path));
 
     quint16 format = 0, channels = 0, bits = 0;
     quint32 rate = 0;
@@ -84,7 +80,7 @@ std::optional<QList<float>> WavFileSource::read(const QString &path, QString *er
     const bool supported = (format == FormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32))
         || (format == FormatFloat && (bits == 32 || bits == 64));
     if (!supported || channels == 0 || rate < 4000 || data.isNull())
-        return fail(u"%1: unsupported WAV data (format %2, %3 bits)"_s.arg(path).arg(format).arg(bits));
+        throw SpeechError(u"%1: unsupported WAV data (format %2, %3 bits)"_s.arg(path).arg(format).arg(bits));
 
     const qsizetype frameBytes = qsizetype(sampleBytes) * channels;
     const qsizetype frames = data.size() / frameBytes;
@@ -105,14 +101,13 @@ std::optional<QList<float>> WavFileSource::read(const QString &path, QString *er
 
 void WavFileSource::start()
 {
-    QString error;
-    std::optional<QList<float>> samples = read(m_path, &error);
-    if (!samples) {
-        Q_EMIT problem(u"无法读取声音文件：%1"_s.arg(error));
+    try {
+        m_samples = read(m_path);
+    } catch (const SpeechError &e) {
+        Q_EMIT problem(u"无法读取声音文件：%1"_s.arg(e.message()));
         Q_EMIT finished();
         return;
     }
-    m_samples = std::move(*samples);
     m_next = 0;
     if (m_samples.isEmpty()) {
         Q_EMIT finished();

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <optional>
 
 namespace speech {
 
@@ -27,8 +26,8 @@ public:
     void start() override;
     void stop() override;
 
-    // The whole file as 16 kHz mono; null with a reason when it cannot be read.
-    static std::optional<QList<float>> read(const QString &path, QString *error = nullptr);
+    // The whole file as 16 kHz mono. Throws SpeechError with a reason when it cannot be read.
+    static QList<float> read(const QString &path);
 
 private:
     void deliverNext();

@@ -2,7 +2,7 @@
 
 #include "KeywordSpotterEngine.h"
 #include "SherpaOnnxApi.h"
-#include "app/ProgramFolder.h"
+#include "speech/SpeechError.h"
 #include "speech/SpeechService.h"
 #include "speech/audio/MicrophoneSource.h"
 
@@ -15,22 +15,24 @@ QString keywordSpotterDescription()
     return u"sherpa-onnx 中文关键词识别 (Mandarin)"_s;
 }
 
-bool installDefaultRecognizers(SpeechService &service)
+void installDefaultRecognizers(SpeechService &service, const QString &programFolder)
 {
-    return installDefaultRecognizers(service, programFolder());
-}
-
-bool installDefaultRecognizers(SpeechService &service, const QString &folder)
-{
-    const KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(folder);
-    // A library that is there but cannot be loaded (wrong machine, damaged copy) counts as
-    // missing; loading it now is cheap and keeps a broken recogniser off the list.
-    if (!config.complete() || !SherpaOnnxApi::load(config.library))
-        return false;
+    const KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(programFolder);
+    if (!config.complete()) {
+        throw SpeechError(u"程序文件夹里缺少语音识别的部件（lib/ 里的 sherpa-onnx 库或 models/kws-zh 里的模型），"
+                          u"游戏听不到孩子说话，可以用鼠标玩。请重新安装游戏。"_s);
+    }
+    // A library that is there but cannot be loaded (wrong machine, damaged copy, another
+    // version) counts as missing; loading it now is cheap and keeps a broken recogniser off
+    // the list.
+    try {
+        SherpaOnnxApi::load(config.library);
+    } catch (const SpeechError &e) {
+        throw SpeechError(u"语音识别库不能用，游戏听不到孩子说话，可以用鼠标玩。请重新安装游戏。（%1）"_s.arg(e.message()));
+    }
     service.installRecognizer(keywordSpotterDescription(), [config] {
         return std::make_unique<KeywordSpotterEngine>(config, std::make_unique<MicrophoneSource>());
     });
-    return true;
 }
 
 } // namespace speech

@@ -9,12 +9,10 @@ class SpeechService;
 // The description the game's recogniser is listed under.
 QString keywordSpotterDescription();
 
-// Installs the Mandarin keyword spotter, listening to the default microphone, when its
-// library and model are in the program folder (lib/, models/kws-zh/). Without them it installs
-// nothing: the screens then say that speech is missing and work by mouse. Returns whether
-// a recogniser was installed.
-bool installDefaultRecognizers(SpeechService &service);
-// The same for the parts in another folder.
-bool installDefaultRecognizers(SpeechService &service, const QString &folder);
+// Installs the Mandarin keyword spotter, listening to the default microphone, from the parts
+// in the program folder (lib/, models/kws-zh/, models/pinyin-zh.txt). When a part is missing,
+// damaged or of the wrong version it installs nothing and throws SpeechError with a
+// parent-readable reason: the screens then say that speech is missing and work by mouse.
+void installDefaultRecognizers(SpeechService &service, const QString &programFolder);
 
 } // namespace speech

@@ -1,6 +1,7 @@
 #include "KeywordDecoder.h"
 
 #include "speech/AudioSource.h"
+#include "speech/SpeechError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,8 +71,7 @@ bool SpotterFiles::complete() const
 
 // ---- SpotterModel ------------------------------------------------------------------------
 
-std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, const SpotterSettings &settings,
-                                                 QString *error)
+std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, const SpotterSettings &settings)
 {
     ModelCache &cache = modelCache();
     QMutexLocker lock(&cache.mutex);
@@ -80,14 +80,9 @@ std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, cons
     if (auto model = cache.models.value(key))
         return model;
 
-    if (!files.complete()) {
-        if (error)
-            *error = u"model files or library missing (%1, %2)"_s.arg(files.modelDir, files.library);
-        return nullptr;
-    }
-    const SherpaOnnxApi *api = SherpaOnnxApi::load(files.library, error);
-    if (!api)
-        return nullptr;
+    if (!files.complete())
+        throw SpeechError(u"model files or library missing (%1, %2)"_s.arg(files.modelDir, files.library));
+    const SherpaOnnxApi *api = &SherpaOnnxApi::load(files.library);
 
     const QByteArray encoder = SpotterFiles::encoder(files.modelDir).toLocal8Bit();
     const QByteArray decoder = SpotterFiles::decoder(files.modelDir).toLocal8Bit();
@@ -123,11 +118,8 @@ std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, cons
     } catch (...) {
         why = u"unknown failure"_s;
     }
-    if (!spotter) {
-        if (error)
-            *error = u"the keyword model in %1 could not be loaded: %2"_s.arg(files.modelDir, why);
-        return nullptr;
-    }
+    if (!spotter)
+        throw SpeechError(u"the keyword model in %1 could not be loaded: %2"_s.arg(files.modelDir, why));
     std::shared_ptr<SpotterModel> model(new SpotterModel);
     model->m_api = api;
     model->m_spotter = spotter;

@@ -33,8 +33,8 @@ struct SpotterFiles
 class SpotterModel
 {
 public:
-    static std::shared_ptr<SpotterModel> load(const SpotterFiles &files, const SpotterSettings &settings,
-                                              QString *error = nullptr);
+    // Throws SpeechError when a file or the library is missing or the model cannot be loaded.
+    static std::shared_ptr<SpotterModel> load(const SpotterFiles &files, const SpotterSettings &settings);
     ~SpotterModel();
 
     const SherpaOnnxApi &api() const { return *m_api; }

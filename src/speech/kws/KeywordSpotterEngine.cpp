@@ -3,6 +3,8 @@
 #include "KeywordDecoder.h"
 #include "KeywordList.h"
 #include "PinyinTable.h"
+#include "core/NoticeFilter.h"
+#include "speech/SpeechError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,10 +43,10 @@ public:
 
     void load()
     {
-        QString error;
-        m_model = SpotterModel::load(SpotterFiles{m_config.library, m_config.modelDir}, m_config.settings, &error);
-        if (!m_model) {
-            report(u"语音识别模型没能载入，游戏听不到孩子说话，可以用鼠标玩。（%1）"_s.arg(error));
+        try {
+            m_model = SpotterModel::load(SpotterFiles{m_config.library, m_config.modelDir}, m_config.settings);
+        } catch (const SpeechError &e) {
+            report(u"语音识别模型没能载入，游戏听不到孩子说话，可以用鼠标玩。（%1）"_s.arg(e.message()));
             return;
         }
         m_decoder = std::make_unique<KeywordDecoder>(m_model);
@@ -58,7 +60,11 @@ public:
         m_phrases = phrases;
         if (!m_tableTried) {
             m_tableTried = true;
-            m_table = PinyinTable::load(m_config.pinyinTable);
+            try {
+                m_table = PinyinTable::load(m_config.pinyinTable);
+            } catch (const SpeechError &) {
+                // The keyword list names the words that cannot be said without it.
+            }
         }
         const KeywordList keywords = KeywordList::build(phrases, m_table.get(), m_model->tokens(), m_config.settings);
         for (const QString &p : keywords.problems())
@@ -137,10 +143,8 @@ private:
 
     void report(const QString &message)
     {
-        if (m_reported.contains(message))
-            return;
-        m_reported.insert(message);
-        Q_EMIT m_engine->problem(message);
+        if (m_notices.firstTime(message))
+            Q_EMIT m_engine->problem(message);
     }
 
     KeywordSpotterEngine *m_engine;
@@ -152,7 +156,7 @@ private:
     QList<PhraseEntry> m_phrases;
     AudioSource *m_source = nullptr;
     bool m_sourceStarted = false;
-    QSet<QString> m_reported;
+    NoticeFilter m_notices;
 };
 
 // ---- KeywordSpotterEngine ----------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "PinyinTable.h"
 
+#include "speech/SpeechError.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -21,25 +23,24 @@ bool isHan(char32_t c)
     return QChar::script(c) == QChar::Script_Han;
 }
 
-QByteArray readMaybeCompressed(const QString &path, QString *error)
+QByteArray readMaybeCompressed(const QString &path)
 {
+    QByteArray text;
     if (path.endsWith(u".bz2")) {
         QProcess bzip2;
         bzip2.start(u"bzip2"_s, {u"-dc"_s, path});
-        if (!bzip2.waitForFinished(-1) || bzip2.exitStatus() != QProcess::NormalExit || bzip2.exitCode() != 0) {
-            if (error)
-                *error = u"cannot decompress %1 with bzip2"_s.arg(path);
-            return {};
-        }
-        return bzip2.readAllStandardOutput();
+        if (!bzip2.waitForFinished(-1) || bzip2.exitStatus() != QProcess::NormalExit || bzip2.exitCode() != 0)
+            throw SpeechError(u"cannot decompress %1 with bzip2"_s.arg(path));
+        text = bzip2.readAllStandardOutput();
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw SpeechError(u"cannot read %1: %2"_s.arg(path, file.errorString()));
+        text = file.readAll();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = u"cannot read %1"_s.arg(path);
-        return {};
-    }
-    return file.readAll();
+    if (text.isEmpty())
+        throw SpeechError(u"%1 is empty"_s.arg(path));
+    return text;
 }
 
 void appendNew(QStringList &list, const QString &reading)
@@ -84,7 +85,7 @@ bool isSilent(char32_t c)
 
 // ---- reading the table -----------------------------------------------------------------
 
-std::shared_ptr<const PinyinTable> PinyinTable::load(const QString &path, QString *error)
+std::shared_ptr<const PinyinTable> PinyinTable::load(const QString &path)
 {
     static QMutex mutex;
     static QHash<QString, std::shared_ptr<const PinyinTable>> cache;
@@ -93,17 +94,11 @@ std::shared_ptr<const PinyinTable> PinyinTable::load(const QString &path, QStrin
     if (auto table = cache.value(key))
         return table;
     QFile file(key);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = u"the pinyin table %1 is missing"_s.arg(key);
-        return nullptr;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw SpeechError(u"the pinyin table %1 cannot be read: %2"_s.arg(key, file.errorString()));
     auto table = std::make_shared<const PinyinTable>(parse(file.readAll()));
-    if (table->isEmpty()) {
-        if (error)
-            *error = u"the pinyin table %1 is empty"_s.arg(key);
-        return nullptr;
-    }
+    if (table->isEmpty())
+        throw SpeechError(u"the pinyin table %1 is empty"_s.arg(key));
     cache.insert(key, table);
     return table;
 }
@@ -322,22 +317,14 @@ void PinyinTableBuilder::addRimeText(const QByteArray &text)
     }
 }
 
-bool PinyinTableBuilder::addUnihanReadings(const QString &path, QString *error)
+void PinyinTableBuilder::addUnihanReadings(const QString &path)
 {
-    const QByteArray text = readMaybeCompressed(path, error);
-    if (text.isEmpty())
-        return false;
-    addUnihanText(text);
-    return true;
+    addUnihanText(readMaybeCompressed(path));
 }
 
-bool PinyinTableBuilder::addRimeDictionary(const QString &path, QString *error)
+void PinyinTableBuilder::addRimeDictionary(const QString &path)
 {
-    const QByteArray text = readMaybeCompressed(path, error);
-    if (text.isEmpty())
-        return false;
-    addRimeText(text);
-    return true;
+    addRimeText(readMaybeCompressed(path));
 }
 
 QByteArray PinyinTableBuilder::tableText() const
@@ -391,15 +378,11 @@ QByteArray PinyinTableBuilder::tableText() const
     return out;
 }
 
-bool PinyinTableBuilder::write(const QString &path, QString *error) const
+void PinyinTableBuilder::write(const QString &path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(tableText()) < 0 || !file.commit()) {
-        if (error)
-            *error = u"cannot write %1"_s.arg(path);
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(tableText()) < 0 || !file.commit())
+        throw SpeechError(u"cannot write %1: %2"_s.arg(path, file.errorString()));
 }
 
 } // namespace speech

@@ -16,9 +16,9 @@ namespace speech {
 class PinyinTable
 {
 public:
-    // The table file beside the program, loaded once per process. Null (with a reason in
-    // *error) when the file is missing or unreadable.
-    static std::shared_ptr<const PinyinTable> load(const QString &path, QString *error = nullptr);
+    // The table file beside the program, loaded once per process. Throws SpeechError when
+    // the file is missing, unreadable or empty.
+    static std::shared_ptr<const PinyinTable> load(const QString &path);
     // A table from the file's text.
     static PinyinTable parse(const QByteArray &text);
 
@@ -47,10 +47,11 @@ private:
 class PinyinTableBuilder
 {
 public:
-    // Unihan_Readings.txt (plain or .bz2) and pinyin_simp.dict.yaml.
-    bool addUnihanReadings(const QString &path, QString *error);
-    bool addRimeDictionary(const QString &path, QString *error);
-    bool write(const QString &path, QString *error) const;
+    // Unihan_Readings.txt (plain or .bz2) and pinyin_simp.dict.yaml. Each throws SpeechError
+    // when a file cannot be read or written.
+    void addUnihanReadings(const QString &path);
+    void addRimeDictionary(const QString &path);
+    void write(const QString &path) const;
 
 private:
     void addUnihanText(const QByteArray &text);

@@ -1,5 +1,7 @@
 #include "SherpaOnnxApi.h"
 
+#include "speech/SpeechError.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
@@ -22,7 +24,12 @@ bool resolve(QLibrary &lib, const char *name, F &target, QStringList &missing)
 
 } // namespace
 
-const SherpaOnnxApi *SherpaOnnxApi::load(const QString &libraryPath, QString *error)
+QString SherpaOnnxApi::pinnedVersion()
+{
+    return QStringLiteral(SHERPA_ONNX_VERSION);
+}
+
+const SherpaOnnxApi &SherpaOnnxApi::load(const QString &libraryPath)
 {
     static QMutex mutex;
     // Loaded libraries stay for the life of the process: streams and spotters made from
@@ -32,20 +39,13 @@ const SherpaOnnxApi *SherpaOnnxApi::load(const QString &libraryPath, QString *er
 
     const QString key = QFileInfo(libraryPath).absoluteFilePath();
     if (const SherpaOnnxApi *api = loaded.value(key))
-        return api;
+        return *api;
 
-    if (!QFileInfo::exists(key)) {
-        if (error)
-            *error = u"the speech library %1 is missing"_s.arg(key);
-        return nullptr;
-    }
-    auto *lib = new QLibrary(key);
-    if (!lib->load()) {
-        if (error)
-            *error = lib->errorString();
-        delete lib;
-        return nullptr;
-    }
+    if (!QFileInfo::exists(key))
+        throw SpeechError(u"the speech library %1 is missing"_s.arg(key));
+    auto lib = std::make_unique<QLibrary>(key);
+    if (!lib->load())
+        throw SpeechError(lib->errorString());
 
     auto api = std::make_unique<SherpaOnnxApi>();
     QStringList missing;
@@ -59,16 +59,21 @@ const SherpaOnnxApi *SherpaOnnxApi::load(const QString &libraryPath, QString *er
     resolve(*lib, "SherpaOnnxResetKeywordStream", api->resetKeywordStream, missing);
     resolve(*lib, "SherpaOnnxGetKeywordResult", api->getKeywordResult, missing);
     resolve(*lib, "SherpaOnnxDestroyKeywordResult", api->destroyKeywordResult, missing);
+    resolve(*lib, "SherpaOnnxGetVersionStr", api->versionString, missing);
     if (!missing.isEmpty()) {
-        if (error)
-            *error = u"%1 lacks %2"_s.arg(key, missing.join(u", "_s));
         lib->unload();
-        delete lib;
-        return nullptr;
+        throw SpeechError(u"%1 lacks %2"_s.arg(key, missing.join(u", "_s)));
     }
+    const char *version = api->versionString();
+    const QString found = version ? QString::fromUtf8(version) : QString();
+    if (found != pinnedVersion()) {
+        lib->unload();
+        throw SpeechError(u"%1 is version %2, but the game was made for %3"_s.arg(key, found, pinnedVersion()));
+    }
+    lib.release(); // stays loaded, see above
     const SherpaOnnxApi *result = api.release();
     loaded.insert(key, result);
-    return result;
+    return *result;
 }
 
 } // namespace speech

@@ -111,10 +111,15 @@ struct SherpaOnnxApi
     const SherpaOnnxKeywordResult *(*getKeywordResult)(const SherpaOnnxKeywordSpotter *,
                                                        const SherpaOnnxOnlineStream *) = nullptr;
     void (*destroyKeywordResult)(const SherpaOnnxKeywordResult *) = nullptr;
+    const char *(*versionString)() = nullptr;
 
-    // Loads the library once per process (it stays loaded). Null with a reason in *error when
-    // the file is missing or lacks one of the functions.
-    static const SherpaOnnxApi *load(const QString &libraryPath, QString *error = nullptr);
+    // The version the declarations above were checked against (package.json pins it).
+    static QString pinnedVersion();
+
+    // Loads the library once per process (it stays loaded). Throws SpeechError when the file
+    // is missing, cannot be loaded, lacks one of the functions or is another version than
+    // the pinned one (its structs could be laid out differently).
+    static const SherpaOnnxApi &load(const QString &libraryPath);
 };
 
 } // namespace speech

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Where the screens' message boxes go. The game shows modal boxes; tests record them.
+// Where the screens' message boxes go: modal boxes in the game, a recorder in tests.
 class MessageSink
 {
 public:
@@ -11,10 +11,6 @@ public:
     virtual ~MessageSink() = default;
     // An OK-only box. An empty title means the application's title.
     virtual void show(const QString &text, const QString &title, Icon icon) = 0;
-
-    static MessageSink &current();
-    // Installs a sink (not owned); nullptr restores the modal boxes.
-    static void install(MessageSink *sink);
 };
 
 // The title of boxes that do not have one of their own.

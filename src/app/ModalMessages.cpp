@@ -1,0 +1,10 @@
+#include "ModalMessages.h"
+
+#include <QMessageBox>
+
+void ModalMessages::show(const QString &text, const QString &title, Icon icon)
+{
+    QMessageBox box(icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    title.isEmpty() ? applicationTitle() : title, text, QMessageBox::Ok);
+    box.exec();
+}

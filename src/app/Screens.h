@@ -1,6 +1,0 @@
-#pragma once
-
-#include "ScreenRegistry.h"
-
-// Makes the screen of the given id (not yet loaded).
-Screen *createScreen(ScreenId id);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Navigation.h"
+#include "core/MessageSink.h"
+#include "core/ProgramFolder.h"
+
+namespace speech {
+class SpeechService;
+}
+
+// What the game gives every screen: where its data lies, the shared recogniser, where its
+// message boxes go, and the way to other screens.
+struct ScreenEnvironment
+{
+    ProgramFolder folder;
+    speech::SpeechService &speech;
+    MessageSink &messages;
+    Navigation &navigation;
+};

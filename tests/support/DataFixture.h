@@ -1,0 +1,122 @@
+#pragma once
+
+// Installation data made in a temporary program folder (command sets, a GBK picture index,
+// pictures that tell which file they came from), and message boxes recorded, not shown.
+
+#include "core/MessageSink.h"
+#include "core/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <iconv.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+struct RecordedMessage
+{
+    QString text;
+    QString title;
+    MessageSink::Icon icon;
+};
+
+class RecordingMessages : public MessageSink
+{
+public:
+    void show(const QString &text, const QString &title, Icon icon) override
+    {
+        messages.append({text, title, icon});
+        if (whenShown)
+            whenShown();
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const RecordedMessage &m : messages)
+            out << m.text;
+        return out;
+    }
+    QList<RecordedMessage> messages;
+    // Looks at the screens while a box is up.
+    std::function<void()> whenShown;
+};
+
+inline QString sourceCommandSets()
+{
+    return QStringLiteral(SOURCE_DIR "/data/commandsets");
+}
+
+// A command set of fixed words, as the default files are written.
+inline QByteArray commandSet(const QStringList &words)
+{
+    QString xml = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GRAMMAR LANGID=\"804\">\n"
+                  "<RULE NAME=\"commands\" TOPLEVEL=\"ACTIVE\"><L>"_s;
+    for (const QString &w : words)
+        xml += u"<P>"_s + w + u"</P>"_s;
+    xml += u"</L></RULE>\n</GRAMMAR>\n"_s;
+    return xml.toUtf8();
+}
+
+// Text in GBK, as a Chinese editor saves the picture index.
+inline QByteArray gbk(const QString &text)
+{
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 2 + 4, '\0');
+    char *inPtr = in.data();
+    size_t inLeft = size_t(in.size());
+    char *outPtr = out.data();
+    size_t outLeft = size_t(out.size());
+    iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    out.truncate(out.size() - qsizetype(outLeft));
+    return out;
+}
+
+class ProgramFolderFixture
+{
+public:
+    void addDefaultCommandSets()
+    {
+        const QDir src(sourceCommandSets());
+        for (const QString &f : src.entryList({u"*.xml"_s}, QDir::Files))
+            QFile::copy(src.filePath(f), dir.filePath(f));
+    }
+    void write(const QString &name, const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    ProgramFolder folder() const { return ProgramFolder(dir.path()); }
+
+    QTemporaryDir dir;
+};
+
+// Pictures k.gif (k = 1..count) in 999/<folder>, each a plain colour whose red channel is
+// the folder and green channel k, so a test can tell which file a slot shows.
+inline void writePictures(ProgramFolderFixture &folder, int number, int count = 9, QSize size = {109, 120})
+{
+    QDir().mkpath(folder.path(u"999/%1"_s.arg(number)));
+    for (int k = 1; k <= count; ++k) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(number, k * 20, 0));
+        // GIF cannot be written by Qt; the scenes read any picture format by content.
+        QVERIFY(image.save(folder.path(u"999/%1/%2.gif"_s.arg(number).arg(k)), "PNG"));
+    }
+}
+
+inline QPair<int, int> pictureTag(const QPixmap &pixmap)
+{
+    const QColor c = pixmap.toImage().pixelColor(0, 0);
+    return {c.red(), c.green() / 20};
+}
+

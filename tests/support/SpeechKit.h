@@ -1,0 +1,38 @@
+#pragma once
+
+// Sound for the speech tests and the benchmark: WAV files, synthetic Mandarin, and the rule
+// that a missing speech part fails a test unless a packager opted out.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace testkit {
+
+// MIRADUOKA_ALLOW_MISSING_SPEECH=1: a build without the speech parts (model, library,
+// espeak-ng, PulseAudio) skips the tests that need them instead of failing.
+bool missingSpeechAllowed();
+
+// Writes 16-bit PCM mono.
+void writeWav(const QString &path, const QList<float> &samples, int rate = 16000);
+
+QList<float> silence(double seconds);
+
+// Mandarin from tone-numbered pinyin ("lao3 hu3") with espeak-ng, as 16 kHz mono. Extra
+// arguments choose a voice variant, speed or pitch. Empty when espeak-ng fails.
+QList<float> synthesize(const QString &pinyin, const QStringList &espeakArguments = {});
+
+// Whether a program is on the PATH.
+bool hasProgram(const QString &name);
+
+} // namespace testkit
+
+// Fails the test (or skips it, where the opt-out is set) when a speech part is missing.
+#define REQUIRE_SPEECH_PART(present, what)                                                        \
+    do {                                                                                          \
+        if (!(present)) {                                                                         \
+            if (testkit::missingSpeechAllowed())                                                  \
+                QSKIP(what);                                                                      \
+            QFAIL(what " (set MIRADUOKA_ALLOW_MISSING_SPEECH=1 to build without speech)");     \
+        }                                                                                         \
+    } while (false)

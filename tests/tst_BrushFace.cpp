@@ -1,0 +1,75 @@
+#include "scenes/Vocabulary.h"
+#include "ui/BrushFace.h"
+#include "ui/WordLabel.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QRawFont>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The brush face the scenes write their big word in: one font merged from the web-font
+// subsets at build time, holding every character the game's words need.
+class TestBrushFace : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString fontFile() { return QStringLiteral(PROGRAM_DIR "/") + QString::fromLatin1(brushface::FileName); }
+
+    static QImage draw(QLabel &label)
+    {
+        QImage image(label.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        label.render(&image);
+        return image;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(brushface::load(fontFile()), qPrintable(fontFile())); }
+
+    void holdsEveryCharacterOfTheGame()
+    {
+        const QRawFont raw(fontFile(), 96);
+        QVERIFY(raw.isValid());
+        QCOMPARE(raw.familyName(), brushface::families().front());
+        QString text = u"退出返回帮助动物植物人造物品米拉多卡"_s;
+        for (const scenes::SceneVocabulary *scene : scenes::allScenes()) {
+            for (const scenes::ItemRow &row : scene->items)
+                text += row.spoken + row.lookedUp;
+        }
+        QString missing;
+        for (const char32_t c : text.toUcs4()) {
+            if (!raw.supportsCharacter(c))
+                missing += QString::fromUcs4(&c, 1);
+        }
+        QCOMPARE(missing, QString());
+        // Characters that lay in far-apart subsets of the web font, in one word.
+        for (const QChar c : u"的一是鼹鼠鳄鱼犀牛蝌蚪蟋蟀麋鹿"_s)
+            QVERIFY2(raw.supportsCharacter(c), qPrintable(QString(c)));
+    }
+
+    // The word label writes in the brush face, not in the Kai face that stands in for
+    // characters the brush lacks.
+    void wordLabelWritesWithTheBrush()
+    {
+        QWidget stage;
+        WordLabel label(&stage);
+        label.resize(729, 105);
+        label.setText(u"长颈鹿和航空母舰"_s);
+        QLabel kai(&stage);
+        kai.setGeometry(label.geometry());
+        QFont font(u"LXGW WenKai"_s);
+        font.setPixelSize(96);
+        kai.setFont(font);
+        kai.setAlignment(label.alignment());
+        kai.setText(label.text());
+        QCOMPARE(label.fontInfo().family(), brushface::families().front());
+        QVERIFY(draw(label) != draw(kai));
+    }
+};
+
+QTEST_MAIN(TestBrushFace)
+#include "tst_BrushFace.moc"
