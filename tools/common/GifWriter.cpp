@@ -1,7 +1,12 @@
 #include "GifWriter.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -12,6 +17,28 @@ bool fail(QString *error, const QString &why)
     if (error)
         *error = why;
     return false;
+}
+
+QString gifError(int code)
+{
+    const char *text = GifErrorString(code);
+    return text ? QString::fromLatin1(text) : QString::number(code);
+}
+
+// giflib's EGifOpenFileName creates files for their owner alone; the pictures are
+// installed for every user, so the file is made here, readable by all.
+// Returns the descriptor, or -1 with the system's reason in `why`.
+int createPublicFile(const QString &path, QString *why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // open() leaves the mode to the umask, and a file that was already there keeps its own.
+    if (fd >= 0 && ::fchmod(fd, 0644) == 0)
+        return fd;
+    *why = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
 }
 } // namespace
 
@@ -43,22 +70,33 @@ bool writeGif(const QImage &image, const QString &path, QString *error)
     if (!map)
         return fail(error, u"out of memory"_s);
 
-    int status = 0;
-    const QByteArray name = QFile::encodeName(path);
-    GifFileType *gif = EGifOpenFileName(name.constData(), false, &status);
-    if (!gif) {
+    QString why;
+    const int fd = createPublicFile(path, &why);
+    if (fd < 0) {
         GifFreeMapObject(map);
-        return fail(error, u"cannot create "_s + path);
+        return fail(error, u"cannot create "_s + path + u": "_s + why);
+    }
+    int status = 0;
+    GifFileType *gif = EGifOpenFileHandle(fd, &status); // closes fd when it is closed itself
+    if (!gif) {
+        ::close(fd);
+        GifFreeMapObject(map);
+        QFile::remove(path);
+        return fail(error, u"cannot create "_s + path + u": "_s + gifError(status));
     }
     EGifSetGifVersion(gif, true);
     bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map) != GIF_ERROR
         && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < h; ++y)
         ok = EGifPutLine(gif, indexes.data() + size_t(y) * size_t(w), w) != GIF_ERROR;
+    const int writeStatus = gif->Error;
     GifFreeMapObject(map);
-    if (EGifCloseFile(gif, &status) == GIF_ERROR)
-        ok = false;
-    if (!ok)
-        return fail(error, u"cannot write "_s + path);
+    int closeStatus = 0;
+    const bool closed = EGifCloseFile(gif, &closeStatus) != GIF_ERROR;
+    if (!ok || !closed) {
+        // A cut-off picture must not pass for a finished one.
+        QFile::remove(path);
+        return fail(error, u"cannot write "_s + path + u": "_s + gifError(ok ? closeStatus : writeStatus));
+    }
     return true;
 }

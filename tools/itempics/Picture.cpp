@@ -154,9 +154,11 @@ QImage PictureMaker::make(const Shot &shot, int size, QString *error)
             }
             svg = text.toUtf8();
         }
-        image = trimmed(renderSvg(svg, size));
+        QString why;
+        image = trimmed(renderSvg(svg, size, &why));
         if (image.isNull()) {
-            *error = u"icon "_s + shot.prefix + u':' + shot.name + u" did not render"_s;
+            *error = u"icon "_s + shot.prefix + u':' + shot.name + u" did not render"_s
+                + (why.isEmpty() ? QString() : u": "_s + why);
             return {};
         }
         if (!shot.paint.isEmpty())

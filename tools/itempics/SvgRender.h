@@ -2,8 +2,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
-// Renders an emoji SVG so the longer side is `size` pixels.
-// Qt's own reader skips clip paths and drops the paint of <use> copies, which the
-// Noto sets rely on; both are resolved here before Qt sees the document.
-QImage renderSvg(const QByteArray &document, int size);
+// Renders an emoji SVG so the longer side of its view box is `size` pixels.
+// librsvg draws it: the emoji sets rely on clip paths, painted <use> copies, masks
+// and blur filters, which Qt's own SVG reader skips or gets wrong.
+QImage renderSvg(const QByteArray &document, int size, QString *error);
