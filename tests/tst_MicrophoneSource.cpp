@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include <atomic>
+#include <cmath>
 
 using namespace speech;
 
@@ -49,8 +50,10 @@ private Q_SLOTS:
         MicrophoneSource mic;
         QSignalSpy problems(&mic, &AudioSource::problem);
         mic.start();
+        QTRY_COMPARE_WITH_TIMEOUT(problems.size(), 1, 15000);
         mic.stop();
         mic.start();
+        QTest::qWait(2 * MicrophoneSource::WatchIntervalMs);
         QCOMPARE(problems.size(), 1);
         QVERIFY(problems.front().front().toString().contains(u"麦克风"_s));
         QVERIFY(!mic.isListening());
@@ -107,12 +110,23 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(game.screens().isLoaded(ScreenId::help), 15000);
     }
 
-    // Last, as it takes the room away: the sound server itself going.
-    void carriesOnWhenTheSoundServerGoes()
+    // The sound server going away under a listening microphone, and coming back: at once
+    // with its microphone, or with the microphone a moment later (as a desktop session or a
+    // USB headset brings it).
+    void carriesOnWhenTheSoundServerGoesAndComes_data()
     {
+        QTest::addColumn<int>("microphoneAfterMs"); // after the server is back
+        QTest::newRow("microphone with the server") << 0;
+        QTest::newRow("microphone a moment later") << 1500;
+        QTest::newRow("microphone after several looks") << 3500;
+    }
+    void carriesOnWhenTheSoundServerGoesAndComes()
+    {
+        QFETCH(int, microphoneAfterMs);
         QVERIFY(m_pulse.plugMicrophone());
         MicrophoneSource mic;
         QSignalSpy problems(&mic, &AudioSource::problem);
+        QSignalSpy samples(&mic, &AudioSource::samplesReady);
         mic.start();
         QTRY_VERIFY_WITH_TIMEOUT(mic.isListening(), 15000);
         m_pulse.stop();
@@ -121,6 +135,56 @@ private Q_SLOTS:
         // Still looking for a microphone, without a fuss.
         QTest::qWait(2 * MicrophoneSource::WatchIntervalMs);
         QCOMPARE(problems.size(), 1);
+
+        QString error;
+        QVERIFY2(m_pulse.start(&error), qPrintable(error));
+        QTest::qWait(microphoneAfterMs);
+        QVERIFY(m_pulse.plugMicrophone());
+        QTRY_VERIFY_WITH_TIMEOUT(mic.isListening(), 15000);
+        samples.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!samples.isEmpty(), 15000);
+        QCOMPARE(problems.size(), 1);
+    }
+
+    // A 48 kHz stereo headset: its own rate and channels come down to 16 kHz mono.
+    void hearsAHeadsetOfAnotherRate()
+    {
+        QVERIFY(m_pulse.unplugMicrophone() || !m_pulse.hasMicrophone());
+        QVERIFY(m_pulse.plugMicrophone(48000, 2));
+        MicrophoneSource mic;
+        QList<float> heard;
+        connect(&mic, &AudioSource::samplesReady, this, [&heard](const QList<float> &s) { heard += s; });
+        mic.start();
+        QTRY_VERIFY_WITH_TIMEOUT(mic.isListening(), 15000);
+        // A second of a 440 Hz tone at half scale, played into the room.
+        QList<float> tone(16000);
+        for (qsizetype i = 0; i < tone.size(); ++i)
+            tone[i] = float(0.5 * std::sin(2 * M_PI * 440 * double(i) / 16000));
+        const QString path = m_dir.filePath(u"tone.wav"_s);
+        testkit::writeWav(path, testkit::silence(0.3) + tone + testkit::silence(1.0));
+        heard.clear();
+        QVERIFY(m_pulse.play(path));
+        QTRY_VERIFY_WITH_TIMEOUT(heard.size() > 24000, 15000);
+        // The loudest second of what was heard: the tone, at its pitch and about its level.
+        double best = 0;
+        qsizetype bestFrom = 0;
+        for (qsizetype from = 0; from + 16000 <= heard.size(); from += 800) {
+            double sum = 0;
+            for (qsizetype i = from; i < from + 16000; ++i)
+                sum += double(heard[i]) * heard[i];
+            if (sum > best) {
+                best = sum;
+                bestFrom = from;
+            }
+        }
+        const double rms = std::sqrt(best / 16000);
+        QVERIFY2(rms > 0.25 && rms < 0.45, qPrintable(QString::number(rms)));
+        int crossings = 0;
+        for (qsizetype i = bestFrom + 4001; i < bestFrom + 12000; ++i)
+            crossings += heard[i - 1] < 0 && heard[i] >= 0;
+        const double hz = crossings * 16000.0 / 8000.0;
+        QVERIFY2(std::abs(hz - 440) < 10, qPrintable(QString::number(hz)));
+        QVERIFY(m_pulse.unplugMicrophone());
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace speech;
@@ -169,9 +170,34 @@ private Q_SLOTS:
         QVERIFY2(rms(samples) < 0.005, qPrintable(QString::number(rms(samples))));
     }
 
+    // Values that are not numbers become silence: the tone after them is heard as it is.
+    void nonFiniteSamplesBecomeSilence()
+    {
+        QByteArray wav = makeWav(16000, 1, Encoding::Float32, {440, 0.5});
+        const qsizetype data = wav.indexOf("data") + 8;
+        for (qsizetype i = 0; i < 160; ++i) // 10 ms at the start
+            qToLittleEndian(i % 2 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity(),
+                            wav.data() + data + 4 * i);
+        const QList<float> samples = WavFileSource::read(write(u"nan.wav"_s, wav));
+        QVERIFY(std::all_of(samples.cbegin(), samples.cend(), [](float x) { return std::isfinite(x); }));
+        QCOMPARE(samples.first(), 0.0f);
+        QVERIFY2(std::abs(frequency(samples) - 440) < 5, qPrintable(QString::number(frequency(samples))));
+    }
+
     void reportsFilesItCannotRead_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        // The rate sits at byte 24 of the header.
+        const auto withRate = [](quint32 rate) {
+            QByteArray wav = makeWav(16000, 1, Encoding::Pcm16, {440, 0.5});
+            qToLittleEndian(rate, wav.data() + 24);
+            return wav;
+        };
+        QTest::newRow("rate 4294967295 Hz") << withRate(0xFFFFFFFF);
+        QTest::newRow("rate 2 GHz") << withRate(2000000000);
+        QTest::newRow("rate 80 MHz") << withRate(80000000);
+        QTest::newRow("rate 1 kHz") << withRate(1000);
+        QTest::newRow("rate 0") << withRate(0);
         QTest::newRow("not a WAV") << QByteArray("just some text, no sound");
         QTest::newRow("compressed") << makeWav(16000, 1, Encoding::Pcm16, {440, 0.5}).replace(20, 2, "\x55\x00", 2);
         QTest::newRow("empty") << QByteArray();

@@ -1,6 +1,8 @@
 #include "speech/CommandGrammar.h"
 #include "speech/SpeechError.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +18,9 @@ private Q_SLOTS:
     void rulesAndStates();
     void malformed_data();
     void malformed();
+    void hostile_data();
+    void hostile();
+    void hugeFileIsRefusedUnread();
 };
 
 static QStringList topLevelTexts(const CommandGrammar &g)
@@ -136,6 +141,79 @@ void TestCommandGrammar::malformed()
         QFAIL("a malformed grammar was accepted");
     } catch (const speech::SpeechError &e) {
         QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+    }
+}
+
+// Files made to hurt: each must be refused with a reason, quickly and in little memory.
+void TestCommandGrammar::hostile_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray head = "<GRAMMAR><RULE NAME=\"a\" TOPLEVEL=\"ACTIVE\">";
+    const QByteArray tail = "</RULE></GRAMMAR>";
+    const auto nested = [&](int depth, const QByteArray &open, const QByteArray &close,
+                            const QByteArray &inner) -> QByteArray {
+        return head + open.repeated(depth) + inner + close.repeated(depth) + tail;
+    };
+    QTest::newRow("100,000 nested phrases") << nested(100000, "<P>", "</P>", "x") << u"too deeply nested"_s;
+    QTest::newRow("100,000 nested unknown tags") << nested(100000, "<a>", "</a>", "") << u"too deeply nested"_s;
+
+    QByteArray chain = "<GRAMMAR><RULE NAME=\"r0\" TOPLEVEL=\"ACTIVE\"><RULEREF NAME=\"r1\"/></RULE>";
+    for (int i = 1; i < 5000; ++i)
+        chain += "<RULE NAME=\"r" + QByteArray::number(i) + "\"><RULEREF NAME=\"r" + QByteArray::number(i + 1) + "\"/></RULE>";
+    chain += "<RULE NAME=\"r5000\"><P>x</P></RULE></GRAMMAR>";
+    QTest::newRow("a chain of 5,000 rule references") << chain << u"too deeply"_s;
+
+    // A couple of hundred bytes that once grew to gigabytes.
+    QTest::newRow("nested repeats") << nested(6, "<P MIN=\"0\" MAX=\"8\">", "</P>", "a b") << u"too many"_s;
+    QTest::newRow("nested optional alternatives")
+        << nested(8, "<O><L><P>a</P><P>b</P><P>c</P></L><L><P>d</P><P>e</P></L>", "</O>", "") << u"too many"_s;
+    QTest::newRow("long phrases from short lists")
+        << head + QByteArray("<L><P>甲</P><P>乙</P></L>").repeated(40) + tail << u"too many"_s;
+    QTest::newRow("a very long word") << head + "<P>" + QByteArray("长").repeated(100) + "</P>" + tail << u"too long"_s;
+    QTest::newRow("a very long pronunciation")
+        << head + "<P PRON=\"" + QByteArray("lao3 ").repeated(10000) + "\">老虎</P>" + tail << u"too long"_s;
+    QTest::newRow("a phrase of too many words") << head + "<P>" + QByteArray("a ").repeated(100) + "</P>" + tail
+                                                << u"too many words"_s;
+
+    QByteArray manyRules = "<GRAMMAR>";
+    for (int r = 0; r < 50; ++r) {
+        manyRules += "<RULE NAME=\"r" + QByteArray::number(r) + "\" TOPLEVEL=\"ACTIVE\"><L>";
+        for (int p = 0; p < 200; ++p)
+            manyRules += "<P>w" + QByteArray::number(r * 1000 + p) + "</P>";
+        manyRules += "</L></RULE>";
+    }
+    manyRules += "</GRAMMAR>";
+    QTest::newRow("many rules, each small") << manyRules << u"too many phrases"_s;
+}
+
+void TestCommandGrammar::hostile()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, reason);
+    try {
+        CommandGrammar::parse(xml);
+        QFAIL("a hostile grammar was accepted");
+    } catch (const speech::SpeechError &e) {
+        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+    }
+}
+
+void TestCommandGrammar::hugeFileIsRefusedUnread()
+{
+    // A sparse file of a gigabyte: refused by its size, before a byte of it is read.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"huge.xml"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("<GRAMMAR>") > 0);
+    QVERIFY(file.resize(qint64(1) << 30));
+    file.close();
+    try {
+        CommandGrammar::load(file.fileName());
+        QFAIL("a huge file was accepted");
+    } catch (const speech::SpeechError &e) {
+        QVERIFY2(e.message().contains(u"too large"_s), qPrintable(e.message()));
     }
 }
 

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void valueOfText_data();
     void valueOfText();
     void readsGbkAndRefusesOtherText();
+    void hugeIndexIsRefusedUnread();
 };
 
 void TestPictureIndex::lookup_data()
@@ -93,6 +94,20 @@ void TestPictureIndex::readsGbkAndRefusesOtherText()
     const PictureIndex::Text missing = PictureIndex::read(folder.path(u"missing.ini"_s));
     QVERIFY(missing.text.isEmpty());
     QVERIFY(missing.problem.contains(u"missing.ini"_s));
+}
+
+void TestPictureIndex::hugeIndexIsRefusedUnread()
+{
+    // A sparse gigabyte: refused by its size at once, not read and decoded.
+    ProgramFolderFixture folder;
+    QFile file(folder.path(u"pictext.ini"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(gbk(u"[1.老虎]\r\n"_s)) > 0);
+    QVERIFY(file.resize(qint64(1) << 30));
+    file.close();
+    const PictureIndex::Text index = PictureIndex::read(file.fileName());
+    QVERIFY(index.text.isEmpty());
+    QVERIFY2(index.problem.contains(u"太大"_s), qPrintable(index.problem));
 }
 
 QTEST_GUILESS_MAIN(TestPictureIndex)

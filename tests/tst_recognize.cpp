@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 // The recognize tool: WAV files through the game's own speech path, one line per file.
@@ -85,6 +87,23 @@ private Q_SLOTS:
         run(arguments, &exitCode, &errors);
         QCOMPARE(exitCode, code);
         QVERIFY2(errors.contains(says), qPrintable(errors));
+    }
+
+    // Values that are no numbers before a word (a broken device or file) do not deafen it.
+    void hearsAWordAfterNonNumbers()
+    {
+        QList<float> word(160, std::numeric_limits<float>::quiet_NaN());
+        word += testkit::silence(0.5) + testkit::synthesize(u"lao3 hu3"_s) + testkit::silence(1.5);
+        // At twice the rate, so that the way down to 16 kHz meets the NaNs as well.
+        QList<float> samples;
+        for (float x : std::as_const(word))
+            samples << x << x;
+        const QString path = m_dir.filePath(u"nan.wav"_s);
+        testkit::writeWav(path, samples, 32000, testkit::WavFormat::Float32);
+        int code = -1;
+        const QString out = run({commandSet(u"2_animals.xml"_s), u"--"_s, path}, &code);
+        QCOMPARE(code, 0);
+        QCOMPARE(out, path + u"\t老虎\n"_s);
     }
 
     // A file it cannot read is named, and the others are still heard.

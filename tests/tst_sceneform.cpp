@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <optional>
+
 // The picture-word scenes: start-up, item words and pictures, navigation and bad data.
 class TestSceneForm : public QObject
 {
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void picturesFirstOrLabelFirst();
     void picturesAreReadAgainEveryTime();
     void slotTakesThePictureSize();
+    void hugePictureStaysInTheGrid();
     void navigation_data();
     void navigation();
     void helpClickOrder_data();
@@ -61,6 +64,16 @@ SceneForm *TestSceneForm::open(ScreenId id)
 static void click(SceneForm *scene, const QString &word)
 {
     scene->runCommand(word, Screen::Origin::Clicked);
+}
+
+// The first half of one of the game's own GIFs: a picture whose end was lost.
+static QByteArray halfOfARealGif()
+{
+    QFile gif(QStringLiteral(PROGRAM_DIR "/999/1/1.gif"));
+    if (!gif.open(QIODevice::ReadOnly))
+        qFatal("the build makes the default pictures");
+    const QByteArray bytes = gif.readAll();
+    return bytes.left(bytes.size() / 2);
 }
 
 static QList<QPair<int, int>> shownPictures(SceneForm *scene)
@@ -181,6 +194,21 @@ void TestSceneForm::slotTakesThePictureSize()
     // Its own size at its own corner; the neighbours do not move.
     QCOMPARE(scene->Image7(0)->geometry(), QRect(672, 160, 150, 100));
     QCOMPARE(scene->Image7(1)->geometry(), QRect(781, 160, 150, 100));
+}
+
+void TestSceneForm::hugePictureStaysInTheGrid()
+{
+    // A valid picture of 4000 x 4000 would cover the commands under the grid: it is made to
+    // fit its slot, and the others keep their own size.
+    QImage huge(4000, 4000, QImage::Format_RGB32);
+    huge.fill(QColor(1, 20, 0));
+    QVERIFY(huge.save(m_game->folder.path(u"999/1/1.gif"_s), "PNG"));
+    SceneForm *scene = open(ScreenId::Form2);
+    m_game->say(u"老虎"_s);
+    QCOMPARE(scene->Image7(0)->geometry(), QRect(672, 160, 109, 109));
+    QCOMPARE(scene->Image7(1)->geometry(), QRect(781, 160, 109, 120));
+    QCOMPARE(shownPictures(scene), folderPictures(1));
+    QVERIFY(m_game->boxes.messages.isEmpty());
 }
 
 void TestSceneForm::navigation_data()
@@ -311,6 +339,10 @@ void TestSceneForm::badData_data()
     QTest::newRow("unreadable picture")
         << u"garble 999/4/7.gif"_s << QList<int>{4, 4, 4, 4, 4, 4, 1, 1, 1} << u"7.gif"_s;
     QTest::newRow("index not in GBK") << u"index in UTF-8"_s << QList<int>(9, -1) << u"老虎"_s;
+    QTest::newRow("picture nobody may read: said so")
+        << u"lock 999/4/2.gif"_s << QList<int>{4, 1, 1, 1, 1, 1, 1, 1, 1} << u"Permission denied"_s;
+    QTest::newRow("GIF cut short: not shown half-drawn")
+        << u"cut 999/4/6.gif"_s << QList<int>{4, 4, 4, 4, 4, 1, 1, 1, 1} << u"不完整"_s;
 }
 
 void TestSceneForm::badData()
@@ -330,11 +362,21 @@ void TestSceneForm::badData()
         QFile::remove(m_game->folder.path(damage.mid(7)));
     else if (damage.startsWith(u"garble "_s))
         m_game->folder.write(damage.mid(7), "not a picture");
+    else if (damage.startsWith(u"cut "_s))
+        m_game->folder.write(damage.mid(4), halfOfARealGif());
+    std::optional<UnreadableFile> locked;
+    if (damage.startsWith(u"lock "_s))
+        locked.emplace(m_game->folder, damage.mid(5));
 
     SceneForm *scene = open(ScreenId::Form2);
     m_game->say(u"老虎"_s);
-    m_game->say(u"黑熊"_s);
-    m_game->say(u"黑熊"_s);
+    {
+        std::optional<UnreadableFile::AsOthers> asOthers;
+        if (locked)
+            asOthers.emplace();
+        m_game->say(u"黑熊"_s);
+        m_game->say(u"黑熊"_s);
+    }
     QList<int> shown;
     for (const auto &tag : shownPictures(scene))
         shown << tag.first;

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void commandSetFailures_data();
     void commandSetFailures();
     void nameOrderGivesEachScreenItsSet();
+    void unreadableSetKeepsItsPlace();
     void shutDownStopsListening();
 
 private:
@@ -155,6 +156,33 @@ void TestScreenSpeech::nameOrderGivesEachScreenItsSet()
         QCOMPARE(m_heard, QStringList{words[position]});
     }
     QCOMPARE(m_boxes.texts(), QStringList{});
+}
+
+void TestScreenSpeech::unreadableSetKeepsItsPlace()
+{
+    // The second set cannot be read: its screen says so and hears nothing, and the screens
+    // after it still hear their own sets, not their neighbours'.
+    installRecognisers({u"TextEngine 中文"_s});
+    const QStringList words{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
+    for (int i = 0; i < 4; ++i)
+        m_folder->write(u"%1.xml"_s.arg(i), commandSet({words[i]}));
+    UnreadableFile unreadable(*m_folder, u"1.xml"_s);
+    UnreadableFile::AsOthers asOthers;
+
+    for (int position = 0; position < 4; ++position) {
+        m_boxes.messages.clear();
+        const auto screen = setUpScreen(position);
+        m_heard.clear();
+        for (const QString &w : words)
+            m_engine->say(w);
+        if (position == 1) {
+            QCOMPARE(m_boxes.texts(), QStringList{messages::general()});
+            QCOMPARE(m_heard, QStringList());
+        } else {
+            QCOMPARE(m_boxes.texts(), QStringList());
+            QCOMPARE(m_heard, QStringList{words[position]});
+        }
+    }
 }
 
 void TestScreenSpeech::shutDownStopsListening()

@@ -17,8 +17,10 @@ struct Text
     QString problem;
 };
 
-// Reads the whole file and decodes it from GBK.
+// Reads the whole file and decodes it from GBK. A file larger than any index is refused
+// unread.
 Text read(const QString &path);
+inline constexpr qint64 MaxBytes = 1024 * 1024;
 
 struct Lookup
 {

@@ -1,9 +1,9 @@
 #include "SceneForm.h"
 
+#include "PictureFile.h"
 #include "PictureIndex.h"
 #include "ui/ImageControl.h"
 
-#include <QImageReader>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +67,20 @@ void SceneForm::arrangeSlots()
         const float left = float(before->x()) + float(before->width());
         slot->move(int(left), slot->y());
     }
+    m_pictureArea = QRect();
+    for (int i = 0; i < 9; ++i)
+        m_pictureArea |= Image7(i)->geometry();
+}
+
+QImage SceneForm::fitted(const QImage &picture, int slot) const
+{
+    // A slot takes its picture's size at its own corner, as long as the picture stays within
+    // the grid of pictures; a bigger one would cover the stage's commands, so it is made
+    // to fit the slot as designed.
+    const ImageControl *target = Image7(slot);
+    if (m_pictureArea.contains(QRect(target->pos(), picture.size())))
+        return picture;
+    return picture.scaled(design::SlotSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 void SceneForm::ShowItemPictures(const QString &word)
@@ -78,15 +92,14 @@ void SceneForm::ShowItemPictures(const QString &word)
     }
     const QString folder = u"999/"_s + scenes::PictureIndex::folderName(entry.folder) + u'/';
     for (int k = 1; k <= 9; ++k) {
-        const QString path = environment().folder.file(folder + QString::number(k) + u".gif"_s);
-        QImageReader reader(path);
-        const QImage picture = reader.read();
-        if (picture.isNull()) {
+        const scenes::PictureFile::Picture picture =
+            scenes::PictureFile::read(environment().folder.file(folder + QString::number(k) + u".gif"_s));
+        if (!picture.problem.isEmpty()) {
             // This slot and the ones after it keep what they showed.
-            reportDataProblem(u"无法读取图片 "_s + path + u"（"_s + reader.errorString() + u"）"_s);
+            reportDataProblem(picture.problem);
             return;
         }
-        Picture1()->setPicture(QPixmap::fromImage(picture));
+        Picture1()->setPicture(QPixmap::fromImage(fitted(picture.image, k - 1)));
         Image7(k - 1)->setPicture(Picture1()->picture());
     }
 }

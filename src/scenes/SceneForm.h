@@ -43,6 +43,7 @@ private:
 
     void readIndex();
     void arrangeSlots();
+    QImage fitted(const QImage &picture, int slot) const;
     void returnToMenu();
     void exitGame();
     // The help screen opens and the scene goes; one scene hides itself first when clicked.
@@ -55,5 +56,6 @@ private:
     speech::ScreenSpeech m_speech;
     QList<Command> m_commands;
     QString m_picText;
+    QRect m_pictureArea; // the nine slots as arranged
     bool m_dataProblemShown = false;
 };

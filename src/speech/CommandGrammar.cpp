@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -74,11 +75,17 @@ Node readTree(const QByteArray &xml)
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
+            // Deeper trees than a grammar needs would only cost stack in what follows.
+            if (stack.size() > CommandGrammar::MaxNesting)
+                fail(u"the elements are too deeply nested"_s, reader.lineNumber());
             Node node;
             node.tag = reader.name().toString().toUpper();
             node.line = reader.lineNumber();
-            for (const auto &a : reader.attributes())
+            for (const auto &a : reader.attributes()) {
+                if (a.value().size() > CommandGrammar::MaxPronunciationLength)
+                    fail(u"the attribute "_s + a.name().toString() + u" is too long"_s, reader.lineNumber());
                 node.attributes.insert(a.name().toString().toUpper(), a.value().toString());
+            }
             stack.last()->children.append(node);
             stack.append(&stack.last()->children.last());
         } else if (reader.isEndElement()) {
@@ -157,6 +164,7 @@ public:
     QList<CommandRule> rules()
     {
         QList<CommandRule> out;
+        qsizetype phrases = 0;
         for (const Node *rule : std::as_const(m_rules)) {
             CommandRule r;
             r.name = rule->attribute(u"NAME"_s);
@@ -169,11 +177,21 @@ public:
             if (r.name.isEmpty() && r.id == 0)
                 fail(u"a RULE needs a NAME or an ID"_s, rule->line);
             if (r.topLevel) {
+                QSet<PhraseEntry> seen;
                 for (const Sequence &seq : expandRule(*rule)) {
                     PhraseEntry p{joinDisplay(seq), joinPronunciation(seq)};
-                    if (!p.text.isEmpty() && !r.phrases.contains(p))
+                    if (p.text.size() > CommandGrammar::MaxPhraseLength)
+                        fail(u"a phrase is too long for a command: "_s + p.text.left(20) + u"…"_s, rule->line);
+                    if (p.pronunciation.size() > CommandGrammar::MaxPronunciationLength)
+                        fail(u"a pronunciation is too long: "_s + p.text.left(20), rule->line);
+                    if (!p.text.isEmpty() && !seen.contains(p)) {
+                        seen.insert(p);
                         r.phrases.append(p);
+                    }
                 }
+                phrases += r.phrases.size();
+                if (phrases > CommandGrammar::MaxPhrasesPerGrammar)
+                    fail(u"the command set holds too many phrases"_s, rule->line);
             }
             out.append(r);
         }
@@ -199,17 +217,38 @@ private:
     {
         if (m_active.contains(&rule))
             fail(u"rule "_s + rule.attribute(u"NAME"_s) + u" refers to itself"_s, rule.line);
+        // A chain of rules referring to one another nests as deeply as elements do.
+        if (m_active.size() > CommandGrammar::MaxNesting)
+            fail(u"the rules refer to one another too deeply"_s, rule.line);
         m_active.append(&rule);
         QList<Sequence> out = sequenceOf(rule.children);
         m_active.removeLast();
         return out;
     }
 
-    static QList<Sequence> concat(const QList<Sequence> &a, const QList<Sequence> &b, qint64 line)
+    static qsizetype longest(const QList<Sequence> &list)
     {
-        if (qint64(a.size()) * b.size() > CommandGrammar::MaxPhrasesPerRule)
+        qsizetype n = 0;
+        for (const Sequence &s : list)
+            n = std::max(n, s.size());
+        return n;
+    }
+
+    // Every way to say a followed by every way to say b, refused before it is built when
+    // there would be too many phrases, too long ones, or too much work in all.
+    QList<Sequence> concat(const QList<Sequence> &a, const QList<Sequence> &b, qint64 line)
+    {
+        const qint64 phrases = qint64(a.size()) * b.size();
+        if (phrases > CommandGrammar::MaxPhrasesPerRule)
             fail(u"the rule expands to too many phrases"_s, line);
+        const qint64 words = longest(a) + longest(b);
+        if (words > CommandGrammar::MaxWordsPerPhrase)
+            fail(u"a phrase has too many words"_s, line);
+        m_work += phrases * std::max<qint64>(1, words);
+        if (m_work > CommandGrammar::MaxExpansionWork)
+            fail(u"the command set is too large to expand"_s, line);
         QList<Sequence> out;
+        out.reserve(phrases);
         for (const Sequence &x : a)
             for (const Sequence &y : b)
                 out.append(x + y);
@@ -224,8 +263,10 @@ private:
         return out;
     }
 
-    static QList<Word> wordsOf(const QString &text)
+    static QList<Word> wordsOf(const QString &text, qint64 line)
     {
+        if (text.size() > CommandGrammar::MaxPronunciationLength)
+            fail(u"a text is too long for a command"_s, line);
         // A word may carry its own pronunciation as /display/lexical/pronunciation;
         QList<Word> words;
         for (const QString &token : text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts)) {
@@ -266,6 +307,8 @@ private:
             repeated = concat(repeated, body, n.line);
             if (k >= min)
                 out += repeated;
+            if (out.size() > CommandGrammar::MaxPhrasesPerRule)
+                fail(u"the rule expands to too many phrases"_s, n.line);
         }
         if (min == 0)
             out.prepend(Sequence{});
@@ -274,8 +317,12 @@ private:
 
     QList<Sequence> expand(const Node &n)
     {
-        if (n.tag.isEmpty()) // plain text: the words in order
-            return {wordsOf(n.text)};
+        if (n.tag.isEmpty()) { // plain text: the words in order
+            const QList<Word> words = wordsOf(n.text, n.line);
+            if (words.size() > CommandGrammar::MaxWordsPerPhrase)
+                fail(u"a phrase has too many words"_s, n.line);
+            return {words};
+        }
         if (n.tag == u"P"_s || n.tag == u"PHRASE"_s)
             return phrase(n);
         if (n.tag == u"O"_s || n.tag == u"OPT"_s) {
@@ -287,7 +334,7 @@ private:
             QList<Sequence> out;
             for (const Node &alt : n.children) {
                 if (alt.tag.isEmpty()) { // bare words in a list are alternatives
-                    for (const Word &w : wordsOf(alt.text))
+                    for (const Word &w : wordsOf(alt.text, alt.line))
                         out.append(Sequence{w});
                 } else {
                     out += expand(alt);
@@ -334,12 +381,15 @@ private:
     QHash<QString, int> m_defines;
     QList<const Node *> m_rules;
     QList<const Node *> m_active;
+    qint64 m_work = 0;
 };
 
 } // namespace
 
 CommandGrammar CommandGrammar::parse(const QByteArray &xml)
 {
+    if (xml.size() > MaxFileBytes)
+        fail(u"the file is too large for a command set"_s);
     if (xml.trimmed().isEmpty())
         fail(u"the file is empty"_s);
     const Node grammar = readTree(xml);
@@ -358,8 +408,11 @@ CommandGrammar CommandGrammar::load(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(u"cannot open "_s + path + u": "_s + file.errorString());
+    // Looked at before anything is read: a huge file is refused at no cost.
+    if (file.size() > MaxFileBytes)
+        fail(path + u": the file is too large for a command set"_s);
     try {
-        return parse(file.readAll());
+        return parse(file.read(MaxFileBytes + 1));
     } catch (const SpeechError &e) {
         throw SpeechError(path + u": "_s + e.message());
     }

@@ -31,9 +31,16 @@ public:
 
     const QList<CommandRule> &rules() const { return m_rules; }
 
-    // Upper bound on the phrases one rule may expand to: a grammar of fixed words never
-    // needs more, and it keeps a careless file from eating the machine.
+    // Bounds that a grammar of a child's commands never comes near and that keep a careless
+    // or hostile file from eating the machine: each is checked before the work is done.
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+    static constexpr int MaxNesting = 64;            // elements inside one another, rule references included
     static constexpr int MaxPhrasesPerRule = 5000;
+    static constexpr int MaxPhrasesPerGrammar = 5000; // every rule together: all may be switched on
+    static constexpr int MaxWordsPerPhrase = 32;
+    static constexpr int MaxPhraseLength = 64;        // characters of a phrase's display text
+    static constexpr int MaxPronunciationLength = 256;
+    static constexpr qint64 MaxExpansionWork = 2'000'000; // words written while expanding
 
 private:
     QList<CommandRule> m_rules;

@@ -58,7 +58,9 @@ void ScreenSpeech::fillCommandSetList(const QString &folder, int position)
 {
     m_folder = folder;
     QStringList names;
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Readable);
+    // Every command set counts in the name order, also one that cannot be read: it fails
+    // when its screen loads it, and the screens after it keep their own.
+    const QStringList entries = QDir(folder).entryList(QDir::Files);
     for (const QString &name : entries) {
         if (name.endsWith(u".xml"_s, Qt::CaseInsensitive))
             names << name;

@@ -56,7 +56,7 @@ Screen makeScene(const SceneGeometry &g)
     for (int n = 0; n < 9; ++n) {
         const int i = g.slotZeroOnTop ? 8 - n : n;
         s.controls.append(hotArea(u"Image7(%1)"_s.arg(i),
-                                  QRect(g.columnLeft[i % 3], g.rowTop[i / 3], 109, 120)));
+                                  QRect(QPoint(g.columnLeft[i % 3], g.rowTop[i / 3]), SlotSize)));
     }
     s.controls.append({u"Label1"_s, Kind::Label, g.label1, true, QString()});
     s.pairs = {{u"Image2"_s, u"Image1"_s, u"返回"_s}, {u"Image4"_s, u"Image3"_s, u"退出"_s},

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 // A screen's fixed design: its window title, its stage and background, and its controls in
@@ -46,6 +47,8 @@ struct Screen
 
 inline constexpr int StageWidth = 1024;
 inline constexpr int StageHeight = 768;
+// A picture slot of the scenes, as designed.
+inline constexpr QSize SlotSize{109, 120};
 
 const Screen &mainMenu();
 const Screen &help();

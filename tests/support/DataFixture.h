@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -120,3 +122,43 @@ inline QPair<int, int> pictureTag(const QPixmap &pixmap)
     return {c.red(), c.green() / 20};
 }
 
+// File permissions mean nothing to root: a test that needs a file nobody may read runs
+// that part as the unprivileged user (when it runs as root), with the fixture folder open
+// to others and the file closed to everybody.
+class UnreadableFile
+{
+public:
+    UnreadableFile(const ProgramFolderFixture &folder, const QString &name) : m_path(folder.path(name))
+    {
+        chmod(QFile::encodeName(folder.dir.path()).constData(), 0755);
+        for (QString dir = QFileInfo(m_path).path(); dir.startsWith(folder.dir.path()); dir = QFileInfo(dir).path())
+            chmod(QFile::encodeName(dir).constData(), 0755);
+        chmod(QFile::encodeName(m_path).constData(), 0);
+    }
+    ~UnreadableFile() { chmod(QFile::encodeName(m_path).constData(), 0644); }
+
+    // While one lives, the process acts as an unprivileged user, for file access and for
+    // access() alike (the real user too; the saved one brings root back).
+    class AsOthers
+    {
+    public:
+        AsOthers() : m_root(geteuid() == 0)
+        {
+            if (m_root && setresuid(65534, 65534, 0) != 0)
+                qFatal("cannot act as an unprivileged user");
+        }
+        ~AsOthers()
+        {
+            if (m_root && setresuid(0, 0, 0) != 0)
+                qFatal("cannot become root again");
+        }
+        AsOthers(const AsOthers &) = delete;
+        AsOthers &operator=(const AsOthers &) = delete;
+
+    private:
+        bool m_root;
+    };
+
+private:
+    QString m_path;
+};

@@ -13,8 +13,10 @@ namespace testkit {
 // espeak-ng, PulseAudio) skips the tests that need them instead of failing.
 bool missingSpeechAllowed();
 
-// Writes 16-bit PCM mono.
-void writeWav(const QString &path, const QList<float> &samples, int rate = 16000);
+enum class WavFormat { Pcm16, Float32 };
+// Writes mono sound; Float32 keeps every value as it is, NaN included.
+void writeWav(const QString &path, const QList<float> &samples, int rate = 16000,
+              WavFormat format = WavFormat::Pcm16);
 
 QList<float> silence(double seconds);
 

@@ -1,10 +1,11 @@
 #include "MicrophoneSource.h"
 
 #include "Resampler.h"
+#include "speech/Samples.h"
 
-#include <QAudioDevice>
-#include <QAudioSource>
-#include <QMediaDevices>
+#include <pulse/pulseaudio.h>
+
+#include <QMetaObject>
 
 using namespace Qt::StringLiterals;
 
@@ -27,149 +28,344 @@ QString cannotOpenMessage()
     return u"麦克风打不开（也许别的程序正在用它）。在此之前可以用鼠标玩。"_s;
 }
 
+// Holds the client library's lock for a scope on this object's thread.
+class PulseLock
+{
+public:
+    explicit PulseLock(pa_threaded_mainloop *loop) : m_loop(loop) { pa_threaded_mainloop_lock(m_loop); }
+    ~PulseLock() { pa_threaded_mainloop_unlock(m_loop); }
+    PulseLock(const PulseLock &) = delete;
+    PulseLock &operator=(const PulseLock &) = delete;
+
+private:
+    pa_threaded_mainloop *m_loop;
+};
+
 } // namespace
 
 MicrophoneSource::MicrophoneSource(QObject *parent) : AudioSource(parent)
 {
-    // Sets up Qt's media backend on this (the GUI) thread even if the source is then moved
-    // to a worker: the backend must outlive any one worker.
-    QMediaDevices::defaultAudioInput();
-    m_devices = new QMediaDevices(this);
-    connect(m_devices, &QMediaDevices::audioInputsChanged, this, &MicrophoneSource::inputsChanged);
     m_watch.setInterval(WatchIntervalMs);
-    connect(&m_watch, &QTimer::timeout, this, &MicrophoneSource::inputsChanged);
+    connect(&m_watch, &QTimer::timeout, this, &MicrophoneSource::watch);
 }
 
 MicrophoneSource::~MicrophoneSource()
 {
-    close();
+    stop();
+    if (m_loop) {
+        pa_threaded_mainloop_stop(m_loop);
+        pa_threaded_mainloop_free(m_loop);
+    }
 }
 
 void MicrophoneSource::start()
 {
     m_wanted = true;
     m_watch.start();
-    if (!m_audio)
-        open();
+    if (!m_context)
+        connectToServer();
+    else
+        lookForMicrophone();
 }
 
 void MicrophoneSource::stop()
 {
     m_wanted = false;
     m_watch.stop();
-    close();
+    closeStream();
+    closeContext();
 }
 
-void MicrophoneSource::open()
+void MicrophoneSource::watch()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (device.isNull()) {
+    if (!m_wanted || m_stream)
+        return;
+    if (!m_context)
+        connectToServer();
+    else
+        lookForMicrophone();
+}
+
+// ---- the server --------------------------------------------------------------------------
+
+void MicrophoneSource::connectToServer()
+{
+    if (!m_loop) {
+        m_loop = pa_threaded_mainloop_new();
+        if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {
+            report(noMicrophoneMessage());
+            return;
+        }
+    }
+    PulseLock lock(m_loop);
+    pa_proplist *properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "米拉多卡");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "米拉多卡", properties);
+    pa_proplist_free(properties);
+    if (!m_context) {
         report(noMicrophoneMessage());
         return;
     }
-    QAudioFormat wanted;
-    wanted.setSampleRate(SampleRate);
-    wanted.setChannelCount(1);
-    wanted.setSampleFormat(QAudioFormat::Int16);
-    // Some devices insist on their own rate or channels: take theirs and convert here.
-    m_format = device.isFormatSupported(wanted) ? wanted : device.preferredFormat();
-    if (m_format.sampleFormat() == QAudioFormat::Unknown || m_format.channelCount() < 1) {
+    pa_context_set_state_callback(m_context, &MicrophoneSource::contextStateChanged, this);
+    // Never start a server of our own: the desktop runs one, or there is none to listen with.
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_unref(m_context);
+        m_context = nullptr;
+        report(noMicrophoneMessage());
+    }
+}
+
+void MicrophoneSource::contextStateChanged(pa_context *context, void *self)
+{
+    auto *source = static_cast<MicrophoneSource *>(self);
+    switch (pa_context_get_state(context)) {
+    case PA_CONTEXT_READY:
+        pa_context_set_subscribe_callback(
+            context,
+            [](pa_context *c, pa_subscription_event_type_t event, uint32_t index, void *s) {
+                sourceEvent(c, int(event), index, s);
+            },
+            self);
+        pa_operation_unref(pa_context_subscribe(
+            context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER), nullptr, nullptr));
+        QMetaObject::invokeMethod(source, &MicrophoneSource::lookForMicrophone, Qt::QueuedConnection);
+        break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        QMetaObject::invokeMethod(source, &MicrophoneSource::serverLost, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+}
+
+void MicrophoneSource::sourceEvent(pa_context *, int, quint32, void *self)
+{
+    // A microphone came, went or became the default: look again if none is heard.
+    QMetaObject::invokeMethod(static_cast<MicrophoneSource *>(self), &MicrophoneSource::lookForMicrophone,
+                              Qt::QueuedConnection);
+}
+
+void MicrophoneSource::serverLost()
+{
+    const bool wasHeard = m_listening;
+    closeStream();
+    closeContext();
+    if (!m_wanted)
+        return;
+    // The watch connects again once a server answers.
+    if (wasHeard)
+        reportLost();
+    else
+        report(noMicrophoneMessage());
+}
+
+void MicrophoneSource::closeContext()
+{
+    m_looking = false;
+    if (!m_context)
+        return;
+    PulseLock lock(m_loop);
+    pa_context_set_state_callback(m_context, nullptr, nullptr);
+    pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
+    pa_context_disconnect(m_context);
+    pa_context_unref(m_context);
+    m_context = nullptr;
+}
+
+// ---- the microphone ----------------------------------------------------------------------
+
+void MicrophoneSource::lookForMicrophone()
+{
+    if (!m_wanted || m_stream || m_looking || !m_context)
+        return;
+    PulseLock lock(m_loop);
+    if (pa_context_get_state(m_context) != PA_CONTEXT_READY)
+        return;
+    m_looking = true;
+    m_seen.clear();
+    m_defaultSource.clear();
+    // The server's default source first, then every source it has.
+    pa_operation_unref(pa_context_get_server_info(
+        m_context,
+        [](pa_context *context, const pa_server_info *info, void *self) {
+            auto *source = static_cast<MicrophoneSource *>(self);
+            source->m_defaultSource = info && info->default_source_name ? QByteArray(info->default_source_name)
+                                                                        : QByteArray();
+            pa_operation_unref(pa_context_get_source_info_list(
+                context,
+                [](pa_context *, const pa_source_info *info, int last, void *self) {
+                    auto *source = static_cast<MicrophoneSource *>(self);
+                    if (info) {
+                        source->m_seen.append({QByteArray(info->name), info->monitor_of_sink != PA_INVALID_INDEX,
+                                               info->sample_spec.rate, info->sample_spec.channels});
+                    }
+                    if (last) {
+                        QMetaObject::invokeMethod(
+                            source, [source, seen = source->m_seen, defaultName = source->m_defaultSource] {
+                                source->chooseMicrophone(seen, defaultName);
+                            },
+                            Qt::QueuedConnection);
+                    }
+                },
+                self));
+        },
+        this));
+}
+
+void MicrophoneSource::chooseMicrophone(const QList<Candidate> &sources, const QByteArray &defaultName)
+{
+    m_looking = false;
+    // The server may have gone while it was listing.
+    if (!m_wanted || m_stream || !m_context)
+        return;
+    const Candidate *choice = nullptr;
+    for (const Candidate &c : sources) {
+        if (c.monitor)
+            continue;
+        if (!choice || c.name == defaultName)
+            choice = &c;
+    }
+    if (!choice) {
+        report(noMicrophoneMessage());
+        return;
+    }
+    openStream(*choice);
+}
+
+void MicrophoneSource::openStream(const Candidate &microphone)
+{
+    PulseLock lock(m_loop);
+    // The microphone's own rate and channels, as floats; this side mixes and resamples.
+    pa_sample_spec spec;
+    spec.format = PA_SAMPLE_FLOAT32LE;
+    spec.rate = std::clamp<quint32>(microphone.rate, 8000, 192000);
+    spec.channels = std::clamp<quint8>(microphone.channels, 1, PA_CHANNELS_MAX);
+    pa_channel_map map;
+    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    m_stream = pa_stream_new(m_context, "听孩子说话", &spec, &map);
+    if (!m_stream) {
         report(cannotOpenMessage());
         return;
     }
-
-    m_audio = std::make_unique<QAudioSource>(device, m_format);
-    // About 100 ms of buffer: short enough for a quick answer, long enough not to drop sound
-    // when the machine is busy for a moment.
-    m_audio->setBufferSize(m_format.bytesForDuration(100000));
-    connect(m_audio.get(), &QAudioSource::stateChanged, this, &MicrophoneSource::stateChanged);
-    m_io = m_audio->start();
-    if (!m_io || m_audio->error() != QAudio::NoError) {
-        m_audio.reset();
-        m_io = nullptr;
+    m_channels = spec.channels;
+    m_resampler = std::make_unique<Resampler>(int(spec.rate), SampleRate);
+    pa_stream_set_state_callback(
+        m_stream,
+        [](pa_stream *stream, void *self) {
+            auto *source = static_cast<MicrophoneSource *>(self);
+            switch (pa_stream_get_state(stream)) {
+            case PA_STREAM_READY:
+                QMetaObject::invokeMethod(source, &MicrophoneSource::streamReady, Qt::QueuedConnection);
+                break;
+            case PA_STREAM_FAILED:
+            case PA_STREAM_TERMINATED:
+                QMetaObject::invokeMethod(source, &MicrophoneSource::streamLost, Qt::QueuedConnection);
+                break;
+            default:
+                break;
+            }
+        },
+        this);
+    pa_stream_set_read_callback(
+        m_stream,
+        [](pa_stream *stream, size_t, void *self) {
+            auto *source = static_cast<MicrophoneSource *>(self);
+            const void *data = nullptr;
+            size_t bytes = 0;
+            while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
+                // A hole (data lost by the server) is skipped: it has no sound to hear.
+                if (data)
+                    source->deliver(static_cast<const float *>(data), bytes / sizeof(float));
+                pa_stream_drop(stream);
+            }
+        },
+        this);
+    pa_buffer_attr attributes;
+    attributes.maxlength = uint32_t(-1);
+    attributes.tlength = attributes.prebuf = attributes.minreq = uint32_t(-1);
+    attributes.fragsize = uint32_t(pa_usec_to_bytes(pa_usec_t(FragmentMs) * 1000, &spec));
+    // Not moved to another source when this one goes: that would be a loudspeaker's monitor
+    // at best. It is reported, and the next microphone is looked for.
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    if (pa_stream_connect_record(m_stream, microphone.name.constData(), &attributes, flags) < 0) {
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+        m_resampler.reset();
         report(cannotOpenMessage());
-        return;
     }
-    connect(m_io, &QIODevice::readyRead, this, &MicrophoneSource::readAvailable);
-    m_deviceId = device.id();
-    m_resampler = std::make_unique<Resampler>(m_format.sampleRate(), SampleRate);
-    m_leftover.clear();
-    // Problems are new again once a microphone works.
-    m_notices.forget();
-    Q_EMIT listeningChanged(true);
 }
 
-void MicrophoneSource::close()
+void MicrophoneSource::deliver(const float *frames, size_t count)
 {
-    if (!m_audio)
+    const qsizetype frameCount = qsizetype(count) / m_channels;
+    if (frameCount == 0 || !m_resampler)
         return;
-    m_audio->disconnect(this);
-    if (m_io)
-        m_io->disconnect(this);
-    m_audio->stop();
-    m_audio.reset();
-    m_io = nullptr;
-    m_deviceId.clear();
-    m_resampler.reset();
-    Q_EMIT listeningChanged(false);
-}
-
-void MicrophoneSource::readAvailable()
-{
-    if (!m_io)
-        return;
-    QByteArray bytes = m_leftover + m_io->readAll();
-    const int frameBytes = m_format.bytesPerFrame();
-    const qsizetype frames = bytes.size() / frameBytes;
-    m_leftover = bytes.mid(frames * frameBytes);
-    if (frames == 0)
-        return;
-    const int channels = m_format.channelCount();
-    QList<float> mono(frames);
-    for (qsizetype i = 0; i < frames; ++i) {
-        float sum = 0;
-        for (int c = 0; c < channels; ++c)
-            sum += m_format.normalizedSampleValue(bytes.constData() + i * frameBytes + c * m_format.bytesPerSample());
-        mono[i] = sum / float(channels);
+    QList<float> mono(frameCount);
+    for (qsizetype i = 0; i < frameCount; ++i) {
+        double sum = 0;
+        for (int c = 0; c < m_channels; ++c)
+            sum += double(frames[i * m_channels + c]);
+        mono[i] = saneSample(sum / m_channels);
     }
     const QList<float> out = m_resampler->process(mono);
     if (!out.isEmpty())
         Q_EMIT samplesReady(out);
 }
 
-void MicrophoneSource::stateChanged(QAudio::State state)
+void MicrophoneSource::streamReady()
 {
-    if (state != QAudio::StoppedState || !m_audio || m_audio->error() == QAudio::NoError)
+    if (!m_stream)
         return;
-    // The device went away under us (unplugged, server gone). The audio source is still
-    // busy telling us so: let it finish before it is thrown away.
-    QMetaObject::invokeMethod(this, &MicrophoneSource::deviceFailed, Qt::QueuedConnection);
+    // Problems are new again once a microphone works.
+    m_notices.forget();
+    setListening(true);
 }
 
-void MicrophoneSource::deviceFailed()
+void MicrophoneSource::streamLost()
 {
-    if (!m_audio || m_audio->error() == QAudio::NoError)
+    if (!m_stream || !m_context)
         return;
-    close();
-    reportLost();
-    if (m_wanted)
-        open();
-}
-
-void MicrophoneSource::inputsChanged()
-{
+    {
+        // When the server itself is going, serverLost() says so.
+        PulseLock lock(m_loop);
+        if (pa_context_get_state(m_context) != PA_CONTEXT_READY)
+            return;
+    }
+    const bool wasHeard = m_listening;
+    closeStream();
     if (!m_wanted)
         return;
-    if (m_audio) {
-        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-        const bool stillThere = std::any_of(inputs.cbegin(), inputs.cend(),
-                                            [&](const QAudioDevice &d) { return d.id() == m_deviceId; });
-        if (stillThere)
-            return;
-        close();
+    if (wasHeard)
         reportLost();
+    else
+        report(cannotOpenMessage());
+    // Another microphone may be there.
+    lookForMicrophone();
+}
+
+void MicrophoneSource::closeStream()
+{
+    if (m_stream) {
+        PulseLock lock(m_loop);
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+        m_resampler.reset();
     }
-    open();
+    setListening(false);
+}
+
+void MicrophoneSource::setListening(bool listening)
+{
+    if (m_listening.exchange(listening) != listening)
+        Q_EMIT listeningChanged(listening);
 }
 
 void MicrophoneSource::reportLost()

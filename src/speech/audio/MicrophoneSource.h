@@ -3,25 +3,26 @@
 #include "core/NoticeFilter.h"
 #include "speech/AudioSource.h"
 
-#include <QAudio>
-#include <QAudioFormat>
 #include <QByteArray>
-#include <QIODevice>
-#include <QPointer>
+#include <QList>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
-class QAudioSource;
-class QMediaDevices;
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
 
 namespace speech {
 
 class Resampler;
 
-// The system's default microphone through Qt Multimedia, as 16 kHz mono. A missing or
-// vanished microphone is reported once and never stops the game: it starts listening by
-// itself when a microphone appears.
+// The desktop's microphone, through the sound server's own client library (libpulse; PipeWire
+// speaks it too), delivered as 16 kHz mono. A missing or vanished microphone, or a sound
+// server that goes away, is reported once and never stops the game: the source keeps
+// looking, and starts listening by itself when a server and a microphone are there again,
+// whatever comes back first. Monitors of loudspeakers are never taken for microphones.
 class MicrophoneSource : public AudioSource
 {
     Q_OBJECT
@@ -32,34 +33,58 @@ public:
     void start() override;
     void stop() override;
 
-    bool isListening() const { return m_audio != nullptr; }
+    bool isListening() const { return m_listening; }
 
-    // Qt's PulseAudio backend lists new and vanished devices without always saying so:
-    // look again this often while the microphone is wanted.
+    // How often to look again while no microphone is heard (the server also says when
+    // sources come and go, when it is there to say it).
     static constexpr int WatchIntervalMs = 1000;
+    // The server hands sound over in pieces this long: short, for a quick answer.
+    static constexpr int FragmentMs = 20;
 
 Q_SIGNALS:
     void listeningChanged(bool listening);
 
 private:
-    void open();
-    void close();
-    void readAvailable();
-    void stateChanged(QAudio::State state);
-    void deviceFailed();
-    void inputsChanged();
+    // A source the server offers, as seen from its own thread.
+    struct Candidate
+    {
+        QByteArray name;
+        bool monitor = false;
+        quint32 rate = 0;
+        quint8 channels = 0;
+    };
+
+    // On this object's thread.
+    void watch();
+    void connectToServer();
+    void lookForMicrophone();
+    void chooseMicrophone(const QList<Candidate> &sources, const QByteArray &defaultName);
+    void openStream(const Candidate &microphone);
+    void streamReady();
+    void streamLost();
+    void serverLost();
+    void closeStream();
+    void closeContext();
+    void setListening(bool listening);
     void report(const QString &message);
     void reportLost();
 
-    QMediaDevices *m_devices = nullptr;
-    QTimer m_watch{this}; // a child, so that it moves along to the source's thread
-    std::unique_ptr<QAudioSource> m_audio;
-    QPointer<QIODevice> m_io; // owned by m_audio, which may drop it when the device fails
-    QAudioFormat m_format;
+    // On the sound server client's thread, with its lock held.
+    static void contextStateChanged(pa_context *context, void *self);
+    static void sourceEvent(pa_context *context, int event, quint32 index, void *self);
+    void deliver(const float *frames, size_t count);
+
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+    int m_channels = 1;
     std::unique_ptr<Resampler> m_resampler;
-    QByteArray m_deviceId;
-    QByteArray m_leftover; // part of a frame from the last read
+    QList<Candidate> m_seen;     // filled while the server lists its sources
+    QByteArray m_defaultSource;
+    bool m_looking = false;      // a listing of sources is under way
     bool m_wanted = false;
+    std::atomic<bool> m_listening = false;
+    QTimer m_watch{this}; // a child, so that it moves along to the source's thread
     NoticeFilter m_notices;
 };
 

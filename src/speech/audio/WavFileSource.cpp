@@ -2,6 +2,7 @@
 
 #include "Resampler.h"
 #include "speech/SpeechError.h"
+#include "speech/Samples.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -79,8 +80,12 @@ QList<float> WavFileSource::read(const QString &path)
     const int sampleBytes = bits / 8;
     const bool supported = (format == FormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32))
         || (format == FormatFloat && (bits == 32 || bits == 64));
-    if (!supported || channels == 0 || rate < 4000 || data.isNull())
+    if (!supported || channels == 0 || data.isNull())
         throw SpeechError(u"%1: unsupported WAV data (format %2, %3 bits)"_s.arg(path).arg(format).arg(bits));
+    if (rate < quint32(MinSampleRate) || rate > quint32(MaxSampleRate)) {
+        throw SpeechError(u"%1: a sample rate of %2 Hz is not sound (only %3 to %4 Hz)"_s.arg(path)
+                              .arg(rate).arg(MinSampleRate).arg(MaxSampleRate));
+    }
 
     const qsizetype frameBytes = qsizetype(sampleBytes) * channels;
     const qsizetype frames = data.size() / frameBytes;
@@ -89,7 +94,7 @@ QList<float> WavFileSource::read(const QString &path)
         double sum = 0;
         for (int c = 0; c < channels; ++c)
             sum += sampleAt(data.constData() + i * frameBytes + c * sampleBytes, format, sampleBytes);
-        mono[i] = float(std::clamp(sum / channels, -1.0, 1.0));
+        mono[i] = saneSample(sum / channels);
     }
     if (rate == quint32(SampleRate))
         return mono;

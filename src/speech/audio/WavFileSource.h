@@ -26,8 +26,11 @@ public:
     void start() override;
     void stop() override;
 
-    // The whole file as 16 kHz mono. Throws SpeechError with a reason when it cannot be read.
+    // The whole file as 16 kHz mono. Throws SpeechError with a reason when it cannot be read
+    // or its rate is outside what sound files use.
     static QList<float> read(const QString &path);
+    static constexpr int MinSampleRate = 4000;
+    static constexpr int MaxSampleRate = 384000;
 
 private:
     void deliverNext();
