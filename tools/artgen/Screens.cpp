@@ -19,7 +19,7 @@ const QSize kStage(1024, 768);
 // Every command word stands on this green. Highlights are opaque pictures of
 // it, and the backgrounds put plaques of exactly this colour under the words,
 // so that showing a highlight looks as if the white word simply turned red.
-// Channels are multiples of eight: the GIF palette keeps them unchanged.
+// The ground of the plaques and highlights: one flat colour, kept exactly by the GIF palette.
 const QColor kGround(112, 184, 72);
 
 const Shadow kWordShadow{QColor(16, 48, 8, 150), QPoint(2, 3), 3};
