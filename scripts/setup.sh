@@ -28,9 +28,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# Speech runtime, fonts and picture sets, pinned in package.json (no lock file is kept).
-if [ ! -f node_modules/.installed ] || [ package.json -nt node_modules/.installed ]; then
-  npm install --no-package-lock --no-audit --no-fund
+# Speech runtime, fonts and picture sets, exactly as package-lock.json pins them (integrity
+# hashes checked by npm): the native library loaded at run time is the one we checked.
+if [ ! -f node_modules/.installed ] || [ package-lock.json -nt node_modules/.installed ] \
+   || [ package.json -nt node_modules/.installed ]; then
+  npm ci --no-audit --no-fund
   touch node_modules/.installed
 fi
 
