@@ -55,14 +55,15 @@ set(CPACK_PACKAGE_VENDOR "The Miraduoka developers")
 set(CPACK_PACKAGE_CONTACT "The Miraduoka developers" CACHE STRING "Maintainer of the Debian package")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "speech-driven picture-word game for small children (Mandarin)")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "The child says a word into the microphone and the game answers: a word such as \"tiger\",\n"
-  "\"apple\" or \"rocket\" is written large in Chinese and shown in nine pictures. Speech is\n"
-  "recognised on the computer itself by a small Mandarin keyword-spotting model; everything\n"
-  "can also be clicked. Parents can replace the pictures and the words in /usr/lib/miraduoka.")
+  "The child says a word into the microphone and the game answers: a word\n"
+  "such as tiger, apple or rocket is written large in Chinese and shown in\n"
+  "nine pictures. Speech is recognised on the computer itself by a small\n"
+  "Mandarin keyword-spotting model; everything can also be clicked.\n"
+  "Parents can replace the pictures and the words in /usr/lib/miraduoka.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://miraduoka.github.io/)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Libraries linked by the programs (and by the bundled speech libraries) are found by
