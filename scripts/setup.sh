@@ -12,6 +12,7 @@ packages=(
   unicode-data rime-data-pinyin-simp bzip2
   espeak-ng sox pulseaudio pulseaudio-utils
   xdg-utils
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
