@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shared set-up of run.sh and test.sh: installs what is missing (Debian packages, the npm
-# packages of package.json), then configures and builds into build/.
+# packages of package-lock.json), then configures and builds into build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

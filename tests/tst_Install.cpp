@@ -42,7 +42,8 @@ private:
         if (qEnvironmentVariable("MIRADUOKA_ALLOW_MISSING_SPEECH") == u"1"_s)
             QTest::qSkip(qPrintable(message), __FILE__, __LINE__);
         else
-            QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(message + u" (set MIRADUOKA_ALLOW_MISSING_SPEECH=1 to check without it)"_s),
+                         __FILE__, __LINE__);
         return {};
     }
 
@@ -252,7 +253,7 @@ private Q_SLOTS:
         QTest::newRow("package copyright") << u"share/doc/miraduoka"_s << u"copyright"_s << u"Apache-2.0"_s;
         QTest::newRow("model licence") << u"lib/miraduoka/models/kws-zh"_s << u"LICENSE"_s << u"Apache License"_s;
         QTest::newRow("model provenance") << u"lib/miraduoka/models/kws-zh"_s << u"SOURCE.md"_s << u"sha256"_s;
-        QTest::newRow("brush font licence") << u"lib/miraduoka/fonts"_s << u"LICENSE*"_s << u"Open Font License"_s;
+        QTest::newRow("brush font licence") << u"lib/miraduoka/fonts"_s << u"*LICENSE*"_s << u"Open Font License"_s;
         QTest::newRow("picture sources") << u"lib/miraduoka/999"_s << u"SOURCES.txt"_s << u"CC"_s;
     }
     void licencesAreInstalled()
