@@ -2,19 +2,17 @@
 # the game still starts and plays by mouse without them), the keyword-spotting model, and the
 # pinyin table made from Debian's Unihan and rime data.
 #   ${PROGRAM_DIR}/lib/             libsherpa-onnx-c-api.so, libonnxruntime.so
-#   ${PROGRAM_DIR}/models/kws-zh/   encoder, decoder, joiner, tokens.txt
+#   ${PROGRAM_DIR}/models/kws-zh/   encoder, decoder, joiner, tokens.txt (+ LICENSE, SOURCE.md)
 #   ${PROGRAM_DIR}/models/pinyin-zh.txt
 
 set(SPEECH_KWS_DIR ${CMAKE_SOURCE_DIR}/src/speech/kws)
 
 set(SHERPA_ONNX_DIR ${NODE_MODULES_DIR}/sherpa-onnx-linux-x64 CACHE PATH
-    "npm package sherpa-onnx-linux-x64 (pinned in package.json)")
+    "npm package sherpa-onnx-linux-x64 (pinned in package-lock.json)")
 
-set(_default_model_dir "")
-if(EXISTS ${CMAKE_SOURCE_DIR}/../shared/models/kws-zh/tokens.txt)
-  get_filename_component(_default_model_dir ${CMAKE_SOURCE_DIR}/../shared/models/kws-zh ABSOLUTE)
-endif()
-set(MIRADUOKA_MODEL_DIR "${_default_model_dir}" CACHE PATH
+# The model ships with the sources; its published checksums are verified at every build.
+set(BUNDLED_MODEL_DIR ${CMAKE_SOURCE_DIR}/third_party/kws-zh)
+set(MIRADUOKA_MODEL_DIR ${BUNDLED_MODEL_DIR} CACHE PATH
     "Keyword-spotting model (encoder, decoder, joiner, tokens.txt) copied beside the program")
 
 set(UNIHAN_READINGS /usr/share/unicode/Unihan_Readings.txt.bz2 CACHE FILEPATH
@@ -30,24 +28,24 @@ function(speech_runtime_copy source destination)
   set(SPEECH_RUNTIME_FILES ${SPEECH_RUNTIME_FILES} ${destination} PARENT_SCOPE)
 endfunction()
 
-if(EXISTS ${SHERPA_ONNX_DIR}/libsherpa-onnx-c-api.so AND EXISTS ${SHERPA_ONNX_DIR}/libonnxruntime.so)
-  foreach(lib libsherpa-onnx-c-api.so libonnxruntime.so)
-    speech_runtime_copy(${SHERPA_ONNX_DIR}/${lib} ${PROGRAM_DIR}/lib/${lib})
-  endforeach()
-else()
-  message(WARNING "sherpa-onnx libraries not found in ${SHERPA_ONNX_DIR}: the game will have no recogniser")
+if(NOT EXISTS ${SHERPA_ONNX_DIR}/libsherpa-onnx-c-api.so OR NOT EXISTS ${SHERPA_ONNX_DIR}/libonnxruntime.so)
+  message(FATAL_ERROR "sherpa-onnx libraries not found in ${SHERPA_ONNX_DIR}: "
+                      "install the npm packages with scripts/setup.sh (npm ci)")
 endif()
+foreach(lib libsherpa-onnx-c-api.so libonnxruntime.so)
+  speech_runtime_copy(${SHERPA_ONNX_DIR}/${lib} ${PROGRAM_DIR}/lib/${lib})
+endforeach()
 
-if(MIRADUOKA_MODEL_DIR AND EXISTS ${MIRADUOKA_MODEL_DIR}/tokens.txt)
-  file(GLOB _model_files CONFIGURE_DEPENDS
-    ${MIRADUOKA_MODEL_DIR}/*.onnx ${MIRADUOKA_MODEL_DIR}/tokens.txt ${MIRADUOKA_MODEL_DIR}/*.md)
-  foreach(file ${_model_files})
-    get_filename_component(name ${file} NAME)
-    speech_runtime_copy(${file} ${PROGRAM_DIR}/models/kws-zh/${name})
-  endforeach()
-else()
-  message(WARNING "No keyword-spotting model (MIRADUOKA_MODEL_DIR): the game will have no recogniser")
+# Runs at every build, so a model file damaged or lost after configuring stops the build too.
+set(_model_checksums)
+if(MIRADUOKA_MODEL_DIR STREQUAL BUNDLED_MODEL_DIR)
+  set(_model_checksums -DCHECKSUMS=${BUNDLED_MODEL_DIR}/SOURCE.md)
 endif()
+add_custom_target(kws_model
+  COMMAND ${CMAKE_COMMAND} -DMODEL_DIR=${MIRADUOKA_MODEL_DIR} -DDESTINATION=${PROGRAM_DIR}/models/kws-zh
+          ${_model_checksums} -P ${CMAKE_SOURCE_DIR}/cmake/VerifyModel.cmake
+  COMMENT "Checking the keyword-spotting model"
+  VERBATIM)
 
 # Built from the two sources it needs rather than the core library, which waits for its output.
 add_executable(pinyintable
@@ -55,20 +53,21 @@ add_executable(pinyintable
 target_include_directories(pinyintable PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(pinyintable PRIVATE Qt6::Core)
 miraduoka_strict(pinyintable)
-if(EXISTS ${UNIHAN_READINGS} AND EXISTS ${RIME_PINYIN_DICT})
-  add_custom_command(OUTPUT ${PROGRAM_DIR}/models/pinyin-zh.txt
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROGRAM_DIR}/models
-    COMMAND pinyintable ${UNIHAN_READINGS} ${RIME_PINYIN_DICT} ${PROGRAM_DIR}/models/pinyin-zh.txt
-    DEPENDS pinyintable ${UNIHAN_READINGS} ${RIME_PINYIN_DICT}
-    COMMENT "Making the pinyin table from Unihan and rime data"
-    VERBATIM)
-  list(APPEND SPEECH_RUNTIME_FILES ${PROGRAM_DIR}/models/pinyin-zh.txt)
-else()
-  message(WARNING "Unihan or rime pinyin data missing (unicode-data, rime-data-pinyin-simp): "
-                  "only words with a written pronunciation can be recognised")
+if(NOT EXISTS ${UNIHAN_READINGS} OR NOT EXISTS ${RIME_PINYIN_DICT})
+  message(FATAL_ERROR "Unihan or rime pinyin data missing (Debian packages unicode-data, "
+                      "rime-data-pinyin-simp): without them only words with a written "
+                      "pronunciation could be recognised")
 endif()
+add_custom_command(OUTPUT ${PROGRAM_DIR}/models/pinyin-zh.txt
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROGRAM_DIR}/models
+  COMMAND pinyintable ${UNIHAN_READINGS} ${RIME_PINYIN_DICT} ${PROGRAM_DIR}/models/pinyin-zh.txt
+  DEPENDS pinyintable ${UNIHAN_READINGS} ${RIME_PINYIN_DICT}
+  COMMENT "Making the pinyin table from Unihan and rime data"
+  VERBATIM)
+list(APPEND SPEECH_RUNTIME_FILES ${PROGRAM_DIR}/models/pinyin-zh.txt)
 
 add_custom_target(speech_runtime ALL DEPENDS ${SPEECH_RUNTIME_FILES})
+add_dependencies(speech_runtime kws_model)
 # Everything that links the speech library (the game, the tools, the tests) finds the
 # runtime in the program folder.
 add_dependencies(miraduoka_speech speech_runtime)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shared set-up of run.sh and test.sh: installs what is missing (Debian packages, the npm
-# packages of package.json), then configures and builds into build/.
+# packages of package-lock.json), then configures and builds into build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +12,7 @@ packages=(
   unicode-data rime-data-pinyin-simp bzip2
   espeak-ng sox pulseaudio pulseaudio-utils
   xdg-utils
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
@@ -28,9 +29,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# Speech runtime, fonts and picture sets, pinned in package.json (no lock file is kept).
-if [ ! -f node_modules/.installed ] || [ package.json -nt node_modules/.installed ]; then
-  npm install --no-package-lock --no-audit --no-fund
+# Speech runtime, fonts and picture sets, exactly as package-lock.json pins them (integrity
+# hashes checked by npm): the native library loaded at run time is the one we checked.
+if [ ! -f node_modules/.installed ] || [ package-lock.json -nt node_modules/.installed ] \
+   || [ package.json -nt node_modules/.installed ]; then
+  npm ci --no-audit --no-fund
   touch node_modules/.installed
 fi
 

@@ -1,9 +1,14 @@
 #include "Icon.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegularExpression>
+#include <QSvgGenerator>
 #include <QtEndian>
 
 #include <algorithm>
@@ -150,6 +155,18 @@ QImage iconImage(int size)
 }
 
 namespace {
+bool writeFile(const QString &path, const QByteArray &data, QString *error)
+{
+    QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)
+        || file.write(data) != data.size()) {
+        if (error)
+            *error = u"cannot write "_s + path;
+        return false;
+    }
+    return true;
+}
+
 void put16(QByteArray &out, quint16 v)
 {
     const quint16 le = qToLittleEndian(v);
@@ -221,12 +238,45 @@ bool writeIco(const QList<QImage> &images, const QString &path, QString *error)
     }
     for (const QByteArray &entry : std::as_const(entries))
         out.append(entry);
+    return writeFile(path, out, error);
+}
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) {
-        if (error)
-            *error = u"cannot write "_s + path;
-        return false;
+bool writeThemeIcons(const QString &root, const QString &name, const QList<int> &sizes, QString *error)
+{
+    const QDir dir(root);
+    for (const int size : sizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        const QString path = dir.filePath(u"%1x%1/apps/"_s.arg(size) + name + u".png"_s);
+        if (!iconImage(size).save(&buffer, "PNG")) {
+            if (error)
+                *error = u"cannot encode "_s + path;
+            return false;
+        }
+        if (!writeFile(path, png, error))
+            return false;
     }
-    return true;
+
+    // Drawn at the size the large icons are laid out for: the tiny 16-pixel layout is only
+    // for the smallest bitmaps.
+    constexpr int svgSize = 256;
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(svgSize, svgSize));
+    generator.setViewBox(QRect(0, 0, svgSize, svgSize));
+    generator.setTitle(name);
+    {
+        QPainter p(&generator);
+        drawHeadsetFace(p, QRectF(0, 0, svgSize, svgSize));
+    }
+    // The generator states the size in millimetres, which renderers turn into pixels at
+    // different resolutions; an icon is sized in pixels.
+    static const QRegularExpression physicalSize(uR"(<svg width="[0-9.]+mm" height="[0-9.]+mm")"_s);
+    QString text = QString::fromUtf8(svg);
+    text.replace(physicalSize, u"<svg width=\"%1\" height=\"%1\""_s.arg(svgSize));
+    svg = text.toUtf8();
+    return writeFile(dir.filePath(u"scalable/apps/"_s + name + u".svg"_s), svg, error);
 }

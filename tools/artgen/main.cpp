@@ -1,5 +1,6 @@
-// artgen: paints the screen artwork of the game.
+// artgen: paints the screen artwork of the game, or the desktop icon for an icon theme.
 //   artgen --fonts <node_modules/@fontsource> --out <dir>
+//   artgen --theme-icons <dir> --icon-name <name> --icon-sizes 16,32,...
 
 #include "Fonts.h"
 #include "GifWriter.h"
@@ -58,13 +59,34 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption fontsOption(u"fonts"_s, u"The @fontsource folder of node_modules."_s, u"dir"_s);
     const QCommandLineOption outOption(u"out"_s, u"Folder to write the pictures to."_s, u"dir"_s);
+    const QCommandLineOption themeOption(u"theme-icons"_s, u"Icon theme folder to write the desktop icon to."_s, u"dir"_s);
+    const QCommandLineOption nameOption(u"icon-name"_s, u"File name of the desktop icon."_s, u"name"_s);
+    const QCommandLineOption sizesOption(u"icon-sizes"_s, u"Pixel sizes of the desktop icon, comma-separated."_s, u"list"_s);
     parser.addOption(fontsOption);
     parser.addOption(outOption);
+    parser.addOption(themeOption);
+    parser.addOption(nameOption);
+    parser.addOption(sizesOption);
     parser.process(app);
+
+    QString error;
+    if (parser.isSet(themeOption)) {
+        QList<int> sizes;
+        for (const QString &size : parser.value(sizesOption).split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            sizes.append(size.toInt(&ok));
+            if (!ok || sizes.last() <= 0)
+                return fail(u"not a pixel size: "_s + size);
+        }
+        if (!parser.isSet(nameOption) || sizes.isEmpty())
+            return fail(u"usage: artgen --theme-icons <dir> --icon-name <name> --icon-sizes 16,32,..."_s);
+        if (!writeThemeIcons(parser.value(themeOption), parser.value(nameOption), sizes, &error))
+            return fail(error);
+        return 0;
+    }
     if (!parser.isSet(fontsOption) || !parser.isSet(outOption))
         return fail(u"usage: artgen --fonts <@fontsource dir> --out <dir>"_s);
 
-    QString error;
     Fonts fonts;
     if (!fonts.load(parser.value(fontsOption), &error))
         return fail(error);
