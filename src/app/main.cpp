@@ -6,12 +6,16 @@
 #include "speech/kws/DefaultRecognizers.h"
 
 #include <QApplication>
+
+using namespace Qt::StringLiterals;
 #include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationDisplayName(applicationTitle());
+    // Wayland desktops match the window to its menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(u"io.github.miraduoka.Miraduoka"_s);
     // Screens hide and show one another; the game ends when the last one is unloaded.
     app.setQuitOnLastWindowClosed(false);
 

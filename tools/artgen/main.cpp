@@ -28,13 +28,8 @@ int fail(const QString &message)
 bool save(const Picture &picture, const QDir &out, QString *error)
 {
     const QString path = out.filePath(picture.file);
-    if (picture.file.endsWith(u".gif"_s)) {
-        if (!writeGif(picture.image, path, error))
-            return false;
-        // giflib creates its files private to the user; these are ordinary data.
-        QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadGroup | QFile::ReadOther);
-        return true;
-    }
+    if (picture.file.endsWith(u".gif"_s))
+        return writeGif(picture.image, path, error);
     QImageWriter writer(path, "jpeg");
     writer.setQuality(90);
     writer.setProgressiveScanWrite(false);
