@@ -27,13 +27,14 @@ private:
     QStringList liveWords();
     RecordingMessages m_boxes;
     DesktopShell m_shell;
+    RecordingSounds m_sounds;
     std::unique_ptr<Game> m_game;
     speech::TextEngine *m_engine = nullptr;
 };
 
 void TestDefaultData::init()
 {
-    m_game = std::make_unique<Game>(ProgramFolder(QStringLiteral(PROGRAM_DIR)), m_boxes, m_shell);
+    m_game = std::make_unique<Game>(ProgramFolder(QStringLiteral(PROGRAM_DIR)), m_boxes, m_shell, m_sounds);
     m_game->screens().setFullScreen(false);
     m_game->speech().installRecognizer(u"TextEngine 中文"_s, [this] {
         auto e = std::make_unique<speech::TextEngine>();

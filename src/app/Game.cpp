@@ -1,15 +1,21 @@
 #include "Game.h"
 
 #include "Form1.h"
+#include "core/SoundEffects.h"
 #include "help/HelpForm.h"
 #include "scenes/SceneForm.h"
 #include "ui/BrushFace.h"
 
-Game::Game(const ProgramFolder &folder, MessageSink &messages, Shell &shell, QObject *parent)
-    : QObject(parent), m_folder(folder), m_messages(messages), m_shell(shell),
+Game::Game(const ProgramFolder &folder, MessageSink &messages, Shell &shell, SoundEffects &sounds, QObject *parent)
+    : QObject(parent), m_folder(folder), m_messages(messages), m_shell(shell), m_sounds(sounds),
       m_screens([this](ScreenId id) { return createScreen(id); })
 {
     connect(&m_screens, &ScreenRegistry::lastScreenUnloaded, this, &Game::over);
+    // One soft sound for every word understood, whichever screen it went to.
+    connect(&m_speech, &speech::SpeechService::heard, this, [this] {
+        if (m_soundsOn)
+            m_sounds.playUnderstood();
+    });
     // Without the brush face the big word is written in Kai: no reason to stop the game.
     brushface::load(m_folder.file(QString::fromLatin1(brushface::FileName)));
 }

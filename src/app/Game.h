@@ -8,6 +8,7 @@
 
 class MessageSink;
 class Shell;
+class SoundEffects;
 
 // The game: owns the shared recogniser and the screens, and hands every screen what it
 // needs. The program (or a test) installs the recognisers, starts the game on its main
@@ -16,7 +17,8 @@ class Game : public QObject
 {
     Q_OBJECT
 public:
-    Game(const ProgramFolder &folder, MessageSink &messages, Shell &shell, QObject *parent = nullptr);
+    Game(const ProgramFolder &folder, MessageSink &messages, Shell &shell, SoundEffects &sounds,
+         QObject *parent = nullptr);
     ~Game() override;
 
     speech::SpeechService &speech() { return m_speech; }
@@ -25,6 +27,9 @@ public:
 
     // Loads and shows the main menu.
     void start();
+
+    // A parent may switch the little sounds off.
+    void setSoundsOn(bool on) { m_soundsOn = on; }
 
 Q_SIGNALS:
     // The last screen was unloaded.
@@ -36,6 +41,8 @@ private:
     ProgramFolder m_folder;
     MessageSink &m_messages;
     Shell &m_shell;
+    SoundEffects &m_sounds;
+    bool m_soundsOn = true;
     // Screens hold contexts on the service: it goes after them.
     speech::SpeechService m_speech;
     ScreenRegistry m_screens;

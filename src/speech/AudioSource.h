@@ -26,6 +26,8 @@ Q_SIGNALS:
     void finished();
     // Parent-readable, once per cause (for example: no microphone found).
     void problem(const QString &message);
+    // A live source (a microphone) began or stopped hearing the room.
+    void listeningChanged(bool listening);
 };
 
 } // namespace speech

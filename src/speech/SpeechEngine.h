@@ -35,9 +35,16 @@ Q_SIGNALS:
     void recognized(const QString &text);
     // Something was heard but not confidently one of the phrases.
     void falseRecognition();
-    // A parent-readable remark about the speech set-up (no microphone, a word that cannot
-    // be pronounced...). Emitted once per cause.
+    // A parent-readable remark about the speech set-up (a word that cannot be pronounced,
+    // a model that does not load...). Emitted once per cause.
     void problem(const QString &message);
+    // The same about the microphone (none, gone, busy): the listening sign shows it.
+    void deviceProblem(const QString &message);
+    // The engine began or stopped hearing the room.
+    void listeningChanged(bool listening);
+    // How loud the room is now, from 0 (quiet) to 1 (loud speech), told when it changes
+    // noticeably and not more often than a screen can show.
+    void voiceLevel(float level);
 };
 
 } // namespace speech

@@ -149,6 +149,17 @@ SpeechEngine *SpeechService::engine()
             connect(m_engine.get(), &SpeechEngine::falseRecognition, this,
                     &SpeechService::onFalseRecognition);
             connect(m_engine.get(), &SpeechEngine::problem, this, &SpeechService::notice);
+            connect(m_engine.get(), &SpeechEngine::deviceProblem, this, [this](const QString &message) {
+                m_deviceNote = message;
+                Q_EMIT deviceNotice(message);
+            });
+            connect(m_engine.get(), &SpeechEngine::listeningChanged, this, [this](bool listening) {
+                m_listening = listening;
+                if (listening)
+                    m_deviceNote.clear();
+                Q_EMIT listeningChanged(listening);
+            });
+            connect(m_engine.get(), &SpeechEngine::voiceLevel, this, &SpeechService::voiceLevel);
         }
     }
     return m_engine.get();
@@ -226,16 +237,19 @@ void SpeechService::deliverPending()
         return;
     m_delivering = true;
     while (!m_pending.isEmpty()) {
-        const std::optional<QString> heard = m_pending.dequeue();
+        const std::optional<QString> said = m_pending.dequeue();
         // Looked up afresh for every phrase: a handler may have opened or closed screens.
-        RecoContext *target = receiverOf(heard);
+        RecoContext *target = receiverOf(said);
         if (!target)
             continue;
         // The platform's event arguments: stream 1, position 0, a normal recognition.
-        if (heard)
-            Q_EMIT target->Recognition(1, QVariant(0), 0, RecoResult(*heard));
-        else
+        if (said) {
+            Q_EMIT target->Recognition(1, QVariant(0), 0, RecoResult(*said));
+            Q_EMIT heard(*said);
+        } else {
             Q_EMIT target->FalseRecognition(1, QVariant(0), RecoResult());
+            Q_EMIT heardNothingKnown();
+        }
     }
     m_delivering = false;
 }

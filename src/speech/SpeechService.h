@@ -157,9 +157,21 @@ public:
     // phrase once, in the order the contexts were made.
     QList<PhraseEntry> livePhrases() const;
 
+    // Whether the engine hears the room now, and what was last said about the microphone
+    // (for screens that open later).
+    bool isListening() const { return m_listening; }
+    QString deviceNote() const { return m_deviceNote; }
+
 Q_SIGNALS:
-    // A parent-readable remark from the engine or the audio source.
+    // A parent-readable remark about the recogniser or the words.
     void notice(const QString &message);
+    // A parent-readable remark about the microphone.
+    void deviceNotice(const QString &message);
+    void listeningChanged(bool listening);
+    void voiceLevel(float level);
+    // A phrase was handed to a screen, or speech that was no word of the screens ended.
+    void heard(const QString &text);
+    void heardNothingKnown();
 
 private:
     friend class Grammar;
@@ -178,6 +190,8 @@ private:
         EngineFactory factory;
     };
     bool m_available = true;
+    bool m_listening = false;
+    QString m_deviceNote;
     QList<Installed> m_recognizers;
     std::unique_ptr<SpeechEngine> m_engine;
     QList<RecoContext *> m_contexts;

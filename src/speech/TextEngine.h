@@ -16,6 +16,10 @@ public:
     void setPhrases(const QList<PhraseEntry> &phrases) override { m_phrases = phrases; }
     const QList<PhraseEntry> &phrases() const { return m_phrases; }
 
+    // What a microphone would tell: that it hears the room, and how loud it is.
+    void setListening(bool listening) { Q_EMIT listeningChanged(listening); }
+    void hearSound(float level) { Q_EMIT voiceLevel(level); }
+
     // Recognises the phrase if it is live; anything else is a false recognition.
     void say(const QString &text)
     {

@@ -17,6 +17,10 @@ Control highlight(const QString &name, QRect rect, const QString &picture)
 {
     return {name, Kind::Image, rect, false, picture};
 }
+Control listeningSign()
+{
+    return {u"ListeningSign"_s, Kind::ListeningSign, ListeningSignRect, true, QString()};
+}
 
 // Highlight pictures shared between screens.
 const auto Exit = u"hl_tuichu.jpg"_s;
@@ -59,6 +63,7 @@ Screen makeScene(const SceneGeometry &g)
                                   QRect(QPoint(g.columnLeft[i % 3], g.rowTop[i / 3]), SlotSize)));
     }
     s.controls.append({u"Label1"_s, Kind::Label, g.label1, true, QString()});
+    s.controls.append(listeningSign());
     s.pairs = {{u"Image2"_s, u"Image1"_s, u"返回"_s}, {u"Image4"_s, u"Image3"_s, u"退出"_s},
                {u"Image6"_s, u"Image5"_s, u"帮助"_s}};
     return s;
@@ -86,6 +91,7 @@ const Screen &mainMenu()
             highlight(u"Image3"_s, {611, 298, 240, 62}, u"hl_renzaowupin.jpg"_s),
             highlight(u"Image2"_s, {430, 304, 136, 61}, u"hl_zhiwu.jpg"_s),
             highlight(u"Image1"_s, {248, 306, 132, 61}, u"hl_dongwu.jpg"_s),
+            listeningSign(),
         },
         {
             {u"Image4"_s, u"Image1"_s, u"动物"_s},

@@ -14,6 +14,7 @@ enum class Kind {
     PictureBox, // the hidden picture buffer of the scenes
     Label,      // the word display of the scenes
     HiddenList, // file list, list box, combo box: kept as data, never shown
+    ListeningSign, // the mascot that shows the child the game is listening
 };
 
 struct Control
@@ -49,6 +50,9 @@ inline constexpr int StageWidth = 1024;
 inline constexpr int StageHeight = 768;
 // A picture slot of the scenes, as designed.
 inline constexpr QSize SlotSize{109, 120};
+// The listening sign of the speech screens, over the mascot in the lower left corner of
+// the artwork, clear of every command.
+inline constexpr QRect ListeningSignRect{0, 660, 70, 108};
 
 const Screen &mainMenu();
 const Screen &help();

@@ -1,6 +1,7 @@
 #include "Screen.h"
 
 #include "ImageControl.h"
+#include "ListeningSign.h"
 #include "WordLabel.h"
 
 #include <QCloseEvent>
@@ -82,6 +83,11 @@ Screen::Screen(const design::Screen &design, const ScreenEnvironment &environmen
             w = label;
             break;
         }
+        case design::Kind::ListeningSign:
+            m_listeningSign = new ListeningSign(m_stage, environment.speech);
+            m_listeningSign->setGeometry(c.rect);
+            w = m_listeningSign;
+            break;
         }
         w->setObjectName(c.name);
         w->setVisible(c.visibleAtLoad);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class ImageControl;
+class ListeningSign;
 
 // A screen: a borderless full-screen window with a navy back colour that keeps its
 // 1024x768 stage centred, built from its design. Subclasses add the load and unload
@@ -35,6 +36,8 @@ public:
     QWidget *stage() const { return m_stage; }
     ImageControl *image(const QString &name) const { return m_images.value(name); }
     QLabel *label(const QString &name) const { return m_labels.value(name); }
+    // The mascot that shows the listening, on the speech screens; null elsewhere.
+    ListeningSign *listeningSign() const { return m_listeningSign; }
     const design::Screen &design() const { return m_design; }
 
     // Covers the whole screen, also where no window manager is running.
@@ -59,4 +62,5 @@ private:
     QWidget *m_stage;
     QHash<QString, ImageControl *> m_images;
     QHash<QString, QLabel *> m_labels;
+    ListeningSign *m_listeningSign = nullptr;
 };

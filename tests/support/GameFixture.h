@@ -6,6 +6,7 @@
 
 #include "DataFixture.h"
 #include "app/Game.h"
+#include "core/SoundEffects.h"
 #include "help/Shell.h"
 #include "speech/TextEngine.h"
 
@@ -17,6 +18,14 @@
 
 using namespace Qt::StringLiterals;
 
+// The game's sounds, counted instead of played.
+class RecordingSounds : public SoundEffects
+{
+public:
+    void playUnderstood() override { ++understood; }
+    int understood = 0;
+};
+
 class GameFixture
 {
 public:
@@ -24,7 +33,7 @@ public:
     explicit GameFixture(const QStringList &recognisers = {u"TextEngine 中文 (Mandarin)"_s})
     {
         folder.addDefaultCommandSets();
-        game = std::make_unique<Game>(folder.folder(), boxes, shell);
+        game = std::make_unique<Game>(folder.folder(), boxes, shell, sounds);
         game->screens().setFullScreen(false);
         for (const QString &d : recognisers) {
             game->speech().installRecognizer(d, [this] {
@@ -63,6 +72,7 @@ public:
     ProgramFolderFixture folder;
     RecordingMessages boxes;
     DesktopShell shell;
+    RecordingSounds sounds;
     std::unique_ptr<Game> game;
 
 private:

@@ -5,11 +5,7 @@
 #include <QRectF>
 #include <QString>
 
-class QPainter;
-
-// The program's mascot: a smiling yellow face wearing a grey headset with a
-// small microphone at its lower right. Also used as the studio logo.
-void drawHeadsetFace(QPainter &p, const QRectF &box);
+// The program's icon: the mascot (ui/Mascot.h) at the given size.
 QImage iconImage(int size);
 
 // Writes a Windows icon holding every image (32-bit entries with alpha).

@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "Fonts.h"
 #include "Icon.h"
+#include "ui/Mascot.h"
 #include "Nature.h"
 
 #include <QPainter>
@@ -272,7 +273,7 @@ private:
                 p.setPen(Qt::NoPen);
                 p.setBrush(halo);
                 p.drawEllipse(logo.center(), logo.width() * 0.6, logo.width() * 0.6);
-                drawHeadsetFace(p, logo.adjusted(3, 3, -3, -3));
+                mascot::drawHeadsetFace(p, logo.adjusted(3, 3, -3, -3));
             },
             {.shadow = {QColor(20, 60, 10, 80), QPoint(1, 2), 3}});
         const qreal x = logo.right() + 12;

@@ -67,9 +67,9 @@ int main(int argc, char **argv)
     service.installRecognizer(keywordSpotterDescription(), [config] {
         return std::make_unique<KeywordSpotterEngine>(config, nullptr);
     });
-    QObject::connect(&service, &SpeechService::notice, &app, [&](const QString &message) {
-        err << "recognize: " << message << Qt::endl;
-    });
+    const auto tell = [&err](const QString &message) { err << "recognize: " << message << Qt::endl; };
+    QObject::connect(&service, &SpeechService::notice, &app, tell);
+    QObject::connect(&service, &SpeechService::deviceNotice, &app, tell);
 
     QStringList heard;
     try {

@@ -1,7 +1,9 @@
 // The game with typed words instead of a microphone: each line on standard input is heard
 // as a spoken phrase.
 
+#include "app/ChimeSounds.h"
 #include "app/Game.h"
+#include "app/Settings.h"
 #include "app/ModalMessages.h"
 #include "help/Shell.h"
 #include "speech/TextEngine.h"
@@ -19,15 +21,20 @@ int main(int argc, char *argv[])
     app.setApplicationDisplayName(applicationTitle());
     app.setQuitOnLastWindowClosed(false);
 
+    const Settings settings = Settings::load(app.arguments());
     ModalMessages messages;
     DesktopShell shell;
-    Game game(ProgramFolder::ofExecutable(), messages, shell);
+    ChimeSounds sounds;
+    Game game(ProgramFolder::ofExecutable(), messages, shell, sounds);
+    game.setSoundsOn(settings.sounds);
     QObject::connect(&game, &Game::over, &app, &QApplication::quit, Qt::QueuedConnection);
 
     speech::TextEngine *engine = nullptr;
     game.speech().installRecognizer(u"键盘输入 中文 (typed Mandarin)"_s, [&engine] {
         auto e = std::make_unique<speech::TextEngine>();
         engine = e.get();
+        // Typed words are always heard: the mascot is awake.
+        QMetaObject::invokeMethod(e.get(), [e = e.get()] { e->setListening(true); }, Qt::QueuedConnection);
         return e;
     });
 

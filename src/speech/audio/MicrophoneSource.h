@@ -41,9 +41,6 @@ public:
     // The server hands sound over in pieces this long: short, for a quick answer.
     static constexpr int FragmentMs = 20;
 
-Q_SIGNALS:
-    void listeningChanged(bool listening);
-
 private:
     // A source the server offers, as seen from its own thread.
     struct Candidate

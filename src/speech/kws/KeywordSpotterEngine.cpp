@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace speech {
@@ -84,6 +86,7 @@ public:
             return;
         m_source->setParent(this);
         connect(m_source, &AudioSource::samplesReady, this, [this](const QList<float> &samples) {
+            m_level.take(samples);
             if (m_decoder)
                 deliver(m_decoder->accept(samples));
         });
@@ -94,7 +97,8 @@ public:
             }
             Q_EMIT m_engine->sourceDone();
         });
-        connect(m_source, &AudioSource::problem, this, &Worker::report);
+        connect(m_source, &AudioSource::problem, m_engine, &SpeechEngine::deviceProblem);
+        connect(m_source, &AudioSource::listeningChanged, m_engine, &SpeechEngine::listeningChanged);
         if (!m_decoder) {
             // Without a model nothing will ever be heard from it.
             Q_EMIT m_engine->sourceDone();
@@ -147,7 +151,41 @@ private:
             Q_EMIT m_engine->problem(message);
     }
 
+    // How loud the room is, told to the screens only when it changes noticeably: a quiet
+    // room says nothing at all.
+    class Level
+    {
+    public:
+        explicit Level(KeywordSpotterEngine *engine) : m_engine(engine) {}
+        void take(const QList<float> &samples)
+        {
+            double energy = 0;
+            for (float x : samples)
+                energy += double(x) * x;
+            m_energy += energy;
+            m_count += samples.size();
+            if (m_count < AudioSource::SampleRate / 25) // 40 ms
+                return;
+            const double db = 10 * std::log10(m_energy / double(m_count) + 1e-12);
+            m_energy = 0;
+            m_count = 0;
+            // -60 dBFS and below is quiet, -12 dBFS is loud speech.
+            const float level = float(std::clamp((db + 60) / 48, 0.0, 1.0));
+            if (std::abs(level - m_told) < 0.06f && !(level == 0 && m_told > 0))
+                return;
+            m_told = level;
+            Q_EMIT m_engine->voiceLevel(level);
+        }
+
+    private:
+        KeywordSpotterEngine *m_engine;
+        double m_energy = 0;
+        qsizetype m_count = 0;
+        float m_told = 0;
+    };
+
     KeywordSpotterEngine *m_engine;
+    Level m_level{m_engine};
     KeywordSpotterConfig m_config;
     std::shared_ptr<SpotterModel> m_model;
     std::shared_ptr<const PinyinTable> m_table;

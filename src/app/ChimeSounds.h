@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/SoundEffects.h"
+
+#include <QSoundEffect>
+
+// The game's sounds through the desktop's sound output.
+class ChimeSounds : public SoundEffects
+{
+public:
+    ChimeSounds();
+    void playUnderstood() override;
+
+private:
+    QSoundEffect m_understood;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+// The game's little sounds: the game plays them, tests record them.
+class SoundEffects
+{
+public:
+    virtual ~SoundEffects() = default;
+    // A word was understood.
+    virtual void playUnderstood() = 0;
+};

@@ -1,0 +1,132 @@
+#include "support/GameFixture.h"
+
+#include "ui/ImageControl.h"
+#include "ui/ListeningSign.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+
+using Mood = ListeningSign::Mood;
+
+// The mascot that shows the child whether the game hears: driven by the text engine, which
+// also stands in for the microphone's state and loudness.
+class TestListeningSign : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void moods_data();
+    void moods();
+    void momentsPassAndTheSignIsAwakeAgain();
+    void sleepingSignTellsTheParentWhy();
+    void signOnEverySpeechScreen();
+};
+
+void TestListeningSign::moods_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("soundsOn");
+    QTest::addColumn<Mood>("mood");
+    QTest::addColumn<int>("sounds");
+
+    // Steps: "listen"/"deaf" (a microphone comes or goes), "level x" (loudness),
+    // "say w" (the child says w).
+    QTest::newRow("no microphone: asleep") << QStringList{} << true << Mood::Asleep << 0;
+    QTest::newRow("listening: awake") << QStringList{u"listen"_s} << true << Mood::Awake << 0;
+    QTest::newRow("a voice: hearing") << QStringList{u"listen"_s, u"level 0.6"_s} << true << Mood::Hearing << 0;
+    QTest::newRow("a murmur is no voice") << QStringList{u"listen"_s, u"level 0.1"_s} << true << Mood::Awake << 0;
+    QTest::newRow("the voice ends") << QStringList{u"listen"_s, u"level 0.6"_s, u"level 0"_s} << true << Mood::Awake << 0;
+    QTest::newRow("the microphone goes: asleep") << QStringList{u"listen"_s, u"level 0.6"_s, u"deaf"_s} << true
+                                                 << Mood::Asleep << 0;
+    QTest::newRow("no word of the screen: puzzled") << QStringList{u"listen"_s, u"say 你好"_s} << true << Mood::Puzzled
+                                                     << 0;
+    QTest::newRow("a word: happy, and one sound") << QStringList{u"listen"_s, u"say 帮助"_s} << true << Mood::Happy
+                                                  << 1;
+    QTest::newRow("sounds off: happy, no sound") << QStringList{u"listen"_s, u"say 帮助"_s} << false << Mood::Happy
+                                                 << 0;
+}
+
+void TestListeningSign::moods()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, soundsOn);
+    QFETCH(Mood, mood);
+    QFETCH(int, sounds);
+    GameFixture game;
+    game.game->setSoundsOn(soundsOn);
+    game.game->start();
+    ListeningSign *sign = game.get(ScreenId::Form1)->listeningSign();
+    QVERIFY(sign && sign->isVisible());
+    for (const QString &step : std::as_const(steps)) {
+        if (step == u"listen")
+            game.engine()->setListening(true);
+        else if (step == u"deaf")
+            game.engine()->setListening(false);
+        else if (step.startsWith(u"level "))
+            game.engine()->hearSound(step.mid(6).toFloat());
+        else if (step.startsWith(u"say "))
+            game.say(step.mid(4));
+    }
+    // The menu, hidden or not, shows what every speech screen shows.
+    QCOMPARE(sign->mood(), mood);
+    QCOMPARE(game.sounds.understood, sounds);
+}
+
+void TestListeningSign::momentsPassAndTheSignIsAwakeAgain()
+{
+    GameFixture game;
+    game.game->start();
+    ListeningSign *sign = game.get(ScreenId::Form1)->listeningSign();
+    game.engine()->setListening(true);
+    game.say(u"你好"_s);
+    QCOMPARE(sign->mood(), Mood::Puzzled);
+    QTRY_COMPARE_WITH_TIMEOUT(sign->mood(), Mood::Awake, 3 * ListeningSign::MomentMs);
+}
+
+void TestListeningSign::sleepingSignTellsTheParentWhy()
+{
+    GameFixture game;
+    game.game->start();
+    ListeningSign *sign = game.get(ScreenId::Form1)->listeningSign();
+    QVERIFY(QTest::qWaitForWindowExposed(game.get(ScreenId::Form1)));
+    const QString missing = u"没有找到麦克风。请接上麦克风。"_s;
+    game.engine();
+    Q_EMIT game.engine()->deviceProblem(missing);
+    QCOMPARE(sign->note(), missing);
+    // Pointing at it shows the note in a bubble, and nothing else happens: no box.
+    QHelpEvent help(QEvent::ToolTip, QPoint(30, 60), sign->mapToGlobal(QPoint(30, 60)));
+    QCoreApplication::sendEvent(sign, &help);
+    QTRY_COMPARE(QToolTip::text(), missing);
+    QVERIFY(game.boxes.messages.isEmpty());
+    // A screen opened later knows it too.
+    game.say(u"动物"_s);
+    QCOMPARE(game.get(ScreenId::Form2)->listeningSign()->note(), missing);
+    game.engine()->setListening(true);
+    QVERIFY(sign->note() != missing);
+}
+
+// Every speech screen has the sign in the same place, under none of its commands; the help
+// screen, which does not listen, has none.
+void TestListeningSign::signOnEverySpeechScreen()
+{
+    GameFixture game;
+    for (ScreenId id : {ScreenId::Form1, ScreenId::Form2, ScreenId::Form3, ScreenId::form4, ScreenId::help}) {
+        game.screens().show(id);
+        Screen *screen = game.get(id);
+        ListeningSign *sign = screen->listeningSign();
+        if (id == ScreenId::help) {
+            QVERIFY(!sign);
+            continue;
+        }
+        QVERIFY(sign);
+        QCOMPARE(sign->geometry(), design::ListeningSignRect);
+        for (const design::HoverPair &pair : screen->design().pairs) {
+            for (const QString &name : {pair.hotArea, pair.highlight}) {
+                const QRect command = screen->image(name)->geometry();
+                QVERIFY2(!command.intersects(sign->geometry()), qPrintable(name));
+            }
+        }
+    }
+}
+
+QTEST_MAIN(TestListeningSign)
+#include "tst_ListeningSign.moc"
