@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer programs of a checked build (see cmake/Sanitizers.cmake):
+#   scripts/fuzz.sh --runs N    [--build DIR] [target...]   N inputs each, the same every time
+#                                                             (fixed seed); stops at the first finding
+#   scripts/fuzz.sh --minutes M [--build DIR] [target...]   M minutes each, going on past findings,
+#                                                             growing a corpus kept in DIR/fuzz/corpus
+# Targets: commandset pictureindex wav pinyin (all by default); DIR is build-asan by default.
+# Findings (crash-*, timeout-*, oom-*) land in DIR/fuzz/findings/<target>/, the output in
+# DIR/fuzz/logs/<target>.log. Prints one line per target (runs, findings, peak memory) and exits
+# non-zero when any target found something.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs="" minutes="" build=build-asan targets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs="$2"; shift 2 ;;
+    --minutes) minutes="$2"; shift 2 ;;
+    --build) build="$2"; shift 2 ;;
+    -*) echo "unknown option $1" >&2; exit 2 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+if [ -z "$runs" ] && [ -z "$minutes" ]; then
+  echo "usage: $0 --runs N | --minutes M [--build DIR] [target...]" >&2
+  exit 2
+fi
+[ ${#targets[@]} -gt 0 ] || targets=(commandset pictureindex wav pinyin)
+
+fuzz="$build/fuzz"
+# A hostile input may try to take the machine's memory or time: past these it is a finding.
+common=(-rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=20 -print_final_stats=1)
+
+found=0
+for target in "${targets[@]}"; do
+  program="$fuzz/fuzz_$target"
+  [ -x "$program" ] || { echo "$program is missing: build with -DMIRADUOKA_FUZZ=ON" >&2; exit 2; }
+  options=("${common[@]}")
+  [ -f "$fuzz/$target.dict" ] && options+=("-dict=$fuzz/$target.dict")
+  # Deep nesting in a command set needs room to show.
+  [ "$target" = commandset ] && options+=(-max_len=65536)
+  findings="$fuzz/findings/$target"
+  log="$fuzz/logs/$target.log"
+  mkdir -p "$findings" "$(dirname "$log")"
+  rm -f "$findings"/crash-* "$findings"/timeout-* "$findings"/oom-* "$findings"/leak-*
+  options+=("-artifact_prefix=$findings/")
+
+  if [ -n "$runs" ]; then
+    # A fresh corpus each time, so that the run depends on the seeds alone; the time limit
+    # only guards CI's budget.
+    corpus=$(mktemp -d)
+    options+=(-seed=1 "-runs=$runs" -max_total_time=300 "$corpus")
+  else
+    corpus="$fuzz/corpus/$target"
+    mkdir -p "$corpus"
+    options+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
+              "-max_total_time=$((minutes * 60))" "$corpus")
+  fi
+
+  started=$(date +%s)
+  status=0
+  /usr/bin/time -o "$log.rss" -f %M "$program" "${options[@]}" "$fuzz/seeds/$target" >"$log" 2>&1 || status=$?
+  seconds=$(( $(date +%s) - started ))
+  [ -n "$runs" ] && rm -rf "$corpus"
+
+  # Executions: the last "#N" status line (in fork mode the sum over all jobs).
+  executed=$(grep -oE '^#[0-9]+' "$log" | tail -n1 | tr -d '#')
+  count() { find "$findings" -maxdepth 1 -name "$1-*" | wc -l; }
+  crashes=$(count crash) timeouts=$(count timeout) ooms=$(count oom) leaks=$(count leak)
+  peak_mb=$(( $(tail -n1 "$log.rss" | grep -oE '^[0-9]+$' || echo 0) / 1024 ))
+  printf '%-13s %10s runs in %4ss  crashes %s  timeouts %s  ooms %s  leaks %s  peak RSS %s MB\n' \
+    "$target" "${executed:-0}" "$seconds" "$crashes" "$timeouts" "$ooms" "$leaks" "$peak_mb"
+  if [ "$status" -ne 0 ] || [ $((crashes + timeouts + ooms + leaks)) -gt 0 ]; then
+    found=1
+    echo "  findings in $findings/, output in $log:" >&2
+    {
+    # Each kind of finding once, with how often it came: what a check said (the line before
+    # libFuzzer's report), a sanitizer's summary, a time-out or a memory limit.
+    grep -B1 -E 'ERROR: libFuzzer: deadly signal' "$log" | grep -vE 'ERROR: libFuzzer|^--$' || true
+    grep -hE 'runtime error:|^SUMMARY: (Address|Undefined|Leak)|ERROR: libFuzzer: (timeout|out-of-memory)' "$log" || true
+  } | sed -E 's/0x[0-9a-f]+/0x…/g; s/[0-9]+/N/g' | sort | uniq -c | sort -rn | head -n 8 >&2
+  fi
+done
+exit "$found"
