@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer programs of a checked build (see cmake/Sanitizers.cmake):
 #   scripts/fuzz.sh --runs N    [--build DIR] [target...]   N inputs each, the same every time
-#                                                             (fixed seed); stops at the first finding
+#                                                             (fixed seed), the inputs of past faults
+#                                                             (tests/fuzz/crashes) among the seeds;
+#                                                             stops at the first finding
 #   scripts/fuzz.sh --minutes M [--build DIR] [target...]   M minutes each, going on past findings,
 #                                                             growing a corpus kept in DIR/fuzz/corpus
 # Targets: commandset pictureindex wav pinyin (all by default); DIR is build-asan by default.
@@ -28,6 +30,8 @@ fi
 [ ${#targets[@]} -gt 0 ] || targets=(commandset pictureindex wav pinyin)
 
 fuzz="$build/fuzz"
+# The targets that read files write each input to a temporary file: keep those in memory.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 # A hostile input may try to take the machine's memory or time: past these it is a finding.
 common=(-rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=20 -print_final_stats=1)
 
@@ -45,10 +49,12 @@ for target in "${targets[@]}"; do
   rm -f "$findings"/crash-* "$findings"/timeout-* "$findings"/oom-* "$findings"/leak-*
   options+=("-artifact_prefix=$findings/")
 
+  inputs=("$fuzz/seeds/$target")
   if [ -n "$runs" ]; then
-    # A fresh corpus each time, so that the run depends on the seeds alone; the time limit
-    # only guards CI's budget.
+    # A fresh corpus each time, so that the run depends on the seeds alone, and the inputs
+    # that once brought a fault to light; the time limit only guards CI's budget.
     corpus=$(mktemp -d)
+    [ -d "tests/fuzz/crashes/$target" ] && inputs+=("tests/fuzz/crashes/$target")
     options+=(-seed=1 "-runs=$runs" -max_total_time=300 "$corpus")
   else
     corpus="$fuzz/corpus/$target"
@@ -59,7 +65,7 @@ for target in "${targets[@]}"; do
 
   started=$(date +%s)
   status=0
-  /usr/bin/time -o "$log.rss" -f %M "$program" "${options[@]}" "$fuzz/seeds/$target" >"$log" 2>&1 || status=$?
+  /usr/bin/time -o "$log.rss" -f %M "$program" "${options[@]}" "${inputs[@]}" >"$log" 2>&1 || status=$?
   seconds=$(( $(date +%s) - started ))
   [ -n "$runs" ] && rm -rf "$corpus"
 
