@@ -12,6 +12,8 @@ packages=(
   unicode-data rime-data-pinyin-simp bzip2
   espeak-ng sox pulseaudio pulseaudio-utils
   xdg-utils
+  # the checked build and the fuzzers of .ci/run and scripts/fuzz.sh
+  clang libclang-rt-14-dev time
 )
 
 missing=()
