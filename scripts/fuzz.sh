@@ -69,8 +69,9 @@ for target in "${targets[@]}"; do
   seconds=$(( $(date +%s) - started ))
   [ -n "$runs" ] && rm -rf "$corpus"
 
-  # Executions: the last "#N" status line (in fork mode the sum over all jobs).
-  executed=$(grep -oE '^#[0-9]+' "$log" | tail -n1 | tr -d '#')
+  # Executions: the final statistics, or in fork mode the last status line (the sum over all jobs).
+  executed=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$' || true)
+  [ -n "$executed" ] || executed=$(grep -oE '^#[0-9]+' "$log" | tail -n1 | tr -d '#' || true)
   count() { find "$findings" -maxdepth 1 -name "$1-*" | wc -l; }
   crashes=$(count crash) timeouts=$(count timeout) ooms=$(count oom) leaks=$(count leak)
   peak_mb=$(( $(tail -n1 "$log.rss" | grep -oE '^[0-9]+$' || echo 0) / 1024 ))
@@ -78,13 +79,14 @@ for target in "${targets[@]}"; do
     "$target" "${executed:-0}" "$seconds" "$crashes" "$timeouts" "$ooms" "$leaks" "$peak_mb"
   if [ "$status" -ne 0 ] || [ $((crashes + timeouts + ooms + leaks)) -gt 0 ]; then
     found=1
-    echo "  findings in $findings/, output in $log:" >&2
-    {
-    # Each kind of finding once, with how often it came: what a check said (the line before
-    # libFuzzer's report), a sanitizer's summary, a time-out or a memory limit.
-    grep -B1 -E 'ERROR: libFuzzer: deadly signal' "$log" | grep -vE 'ERROR: libFuzzer|^--$' || true
-    grep -hE 'runtime error:|^SUMMARY: (Address|Undefined|Leak)|ERROR: libFuzzer: (timeout|out-of-memory)' "$log" || true
-  } | sed -E 's/0x[0-9a-f]+/0x…/g; s/[0-9]+/N/g' | sort | uniq -c | sort -rn | head -n 8 >&2
+    echo "  findings in $findings/, output in $log; what the crashes say:" >&2
+    # Each kind once, with how often it came: a crash input run again says what a check said
+    # (the line before libFuzzer's report), or a sanitizer's summary.
+    for input in $(find "$findings" -maxdepth 1 -name 'crash-*' | head -n 20); do
+      "$program" -timeout=60 "$input" 2>&1 \
+        | grep -B1 -E 'ERROR: libFuzzer: deadly signal|^SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer' \
+        | grep -vE 'ERROR: libFuzzer|^--$|^$|^ +#[0-9]+ |^NOTE:|Combine libFuzzer' | head -n 1 || true
+    done | sed -E 's/0x[0-9a-f]+/0x…/g; s/[0-9]+/N/g' | sort | uniq -c | sort -rn | head -n 8 >&2
   fi
 done
 exit "$found"
