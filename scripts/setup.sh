@@ -13,6 +13,8 @@ packages=(
   espeak-ng sox pulseaudio pulseaudio-utils
   xdg-utils
   desktop-file-utils appstream dpkg-dev file
+  # the checked build and the fuzzers of .ci/run and scripts/fuzz.sh
+  clang libclang-rt-14-dev time
 )
 
 missing=()

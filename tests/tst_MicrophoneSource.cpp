@@ -105,9 +105,10 @@ private Q_SLOTS:
             return std::make_unique<KeywordSpotterEngine>(config, std::move(mic));
         });
         game.game->start();
-        QTRY_VERIFY_WITH_TIMEOUT(*listening, 15000);
+        // The model loads first, and slowly in a checked build on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(*listening, 60000);
         speak(u"bang1 zhu4"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(game.screens().isLoaded(ScreenId::help), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(game.screens().isLoaded(ScreenId::help), 60000);
     }
 
     // The sound server going away under a listening microphone, and coming back: at once

@@ -1,0 +1,45 @@
+// The picture index is a GBK text a parent may have edited by hand: decoding it, looking words
+// up in it and reading its entry numbers must cope with anything.
+#include "core/LegacyText.h"
+#include "scenes/PictureIndex.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+namespace PictureIndex = scenes::PictureIndex;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(u"pictext.ini"_s);
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    const PictureIndex::Text index = PictureIndex::read(path);
+    // The file reader gives what decoding the bytes gives.
+    const QString decoded = decodeLegacyText(bytes, "GBK");
+    if (index.text != (decoded.isNull() ? QString::fromLatin1(bytes) : decoded))
+        qFatal("PictureIndex::read differs from decoding the same bytes");
+
+    // Every word the index names, looked up as the scenes do, and every entry number.
+    static const QRegularExpression entry(uR"(\[([^.\]]*)\.([^\]\n]*))"_s);
+    int lookups = 0;
+    for (auto it = entry.globalMatch(index.text); it.hasNext() && lookups < 64; ++lookups) {
+        const QRegularExpressionMatch m = it.next();
+        const PictureIndex::Lookup found = PictureIndex::find(index.text, m.captured(2).trimmed());
+        if (found.found)
+            PictureIndex::folderName(found.folder);
+        PictureIndex::folderName(PictureIndex::valueOfText(m.captured(1)));
+    }
+    PictureIndex::find(index.text, u"老虎"_s);
+    PictureIndex::folderName(PictureIndex::valueOfText(index.text));
+    return 0;
+}
