@@ -7,6 +7,8 @@
 #include <QLibrary>
 #include <QMutex>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace speech {
@@ -31,15 +33,20 @@ QString SherpaOnnxApi::pinnedVersion()
 
 const SherpaOnnxApi &SherpaOnnxApi::load(const QString &libraryPath)
 {
-    static QMutex mutex;
     // Loaded libraries stay for the life of the process: streams and spotters made from
     // them live in caches that outlast any one engine.
-    static QHash<QString, const SherpaOnnxApi *> loaded;
+    struct Loaded
+    {
+        std::unique_ptr<QLibrary> library;
+        std::unique_ptr<SherpaOnnxApi> api;
+    };
+    static QMutex mutex;
+    static std::map<QString, Loaded> loaded;
     QMutexLocker lock(&mutex);
 
     const QString key = QFileInfo(libraryPath).absoluteFilePath();
-    if (const SherpaOnnxApi *api = loaded.value(key))
-        return *api;
+    if (const auto it = loaded.find(key); it != loaded.end())
+        return *it->second.api;
 
     if (!QFileInfo::exists(key))
         throw SpeechError(u"the speech library %1 is missing"_s.arg(key));
@@ -70,10 +77,9 @@ const SherpaOnnxApi &SherpaOnnxApi::load(const QString &libraryPath)
         lib->unload();
         throw SpeechError(u"%1 is version %2, but the game was made for %3"_s.arg(key, found, pinnedVersion()));
     }
-    lib.release(); // stays loaded, see above
-    const SherpaOnnxApi *result = api.release();
-    loaded.insert(key, result);
-    return *result;
+    const SherpaOnnxApi &result = *api;
+    loaded[key] = Loaded{std::move(lib), std::move(api)};
+    return result;
 }
 
 } // namespace speech
