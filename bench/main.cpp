@@ -1,48 +1,59 @@
-// speechbench: how well and how cheaply the game hears its command words.
+// speechbench: how well, how steadily and how quickly the game hears its command words.
 //
-// Makes a corpus with espeak-ng (Mandarin from tone-numbered pinyin, which the game's own
-// pinyin table produces): every word of the four command sets in several voices, speeds,
-// pitches and noise levels, words that are not commands, and silence and noise. Runs every
-// clip through the keyword decoder with the grammar that is live on its screen (a scene's
-// words plus the main menu's) and prints, per variant, how many words came out exact, wrong
-// or not at all, the false accepts, latency from the end of speech to the result, the
-// real-time factor, peak memory, and the CPU taken while the microphone hears silence.
+// Makes a corpus with espeak-ng and sox (Mandarin from tone-numbered pinyin, which the game's
+// own pinyin table produces): every command word in four voices under the conditions of a
+// home, words that are no command, noises, and a long stream of everyday Mandarin with quiet
+// gaps, as a television gives. Runs the clips through the keyword decoder with the words
+// that are live on their screen (a scene's words with the main menu's) and prints one table
+// row per condition, false accepts per hour of everyday speech, latency and where it goes
+// (the file path, then the real microphone path of a private PulseAudio into the game), and
+// the CPU and memory of a game listening to a quiet room.
+
+#include "Corpus.h"
+#include "LiveRoom.h"
+#include "Outside.h"
 
 #include "support/PrivatePulse.h"
-#include "support/SpeechKit.h"
 
+#include "app/Game.h"
 #include "speech/CommandGrammar.h"
 #include "speech/SpeechError.h"
 #include "speech/audio/MicrophoneSource.h"
-#include "speech/audio/WavFileSource.h"
 #include "speech/kws/KeywordDecoder.h"
 #include "speech/kws/KeywordList.h"
+#include "speech/kws/DefaultRecognizers.h"
 #include "speech/kws/KeywordSpotterEngine.h"
 #include "speech/kws/PinyinTable.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTextStream>
 #include <QTimer>
-#include <QtEndian>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cstdio>
+#include <ctime>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace speech;
+using namespace bench;
+
+namespace bench {
+extern std::function<void()> beforeDying;
+}
 
 namespace {
 
-constexpr int Rate = AudioSource::SampleRate;
 constexpr qsizetype ChunkSamples = Rate / 50; // 20 ms, as a microphone delivers
 
 QTextStream &out()
@@ -51,217 +62,9 @@ QTextStream &out()
     return s;
 }
 
-PrivatePulse *runningPulse = nullptr;
-
-[[noreturn]] void die(const QString &why)
+QString number(double v, int decimals = 0)
 {
-    out() << "speechbench: " << why << Qt::endl;
-    delete runningPulse; // exit() would leave the server running
-    std::exit(1);
-}
-
-// ---- sound files ---------------------------------------------------------------------------
-
-QList<float> readWav(const QString &path)
-{
-    try {
-        return WavFileSource::read(path);
-    } catch (const SpeechError &e) {
-        die(e.message());
-    }
-}
-
-void writeWav(const QString &path, const QList<float> &samples)
-{
-    testkit::writeWav(path, samples, Rate);
-}
-
-double powerOf(const QList<float> &s, qsizetype from = 0, qsizetype to = -1)
-{
-    if (to < 0)
-        to = s.size();
-    double sum = 0;
-    for (qsizetype i = from; i < to; ++i)
-        sum += double(s[i]) * s[i];
-    return to > from ? sum / double(to - from) : 0;
-}
-
-// The end of speech: the last 10 ms frame within 35 dB of the loudest one.
-qint64 speechEnd(const QList<float> &s)
-{
-    const qsizetype frames = s.size() / 160;
-    double loudest = 0;
-    for (qsizetype f = 0; f < frames; ++f)
-        loudest = std::max(loudest, powerOf(s, f * 160, f * 160 + 160));
-    for (qsizetype f = frames - 1; f >= 0; --f) {
-        if (powerOf(s, f * 160, f * 160 + 160) > loudest * std::pow(10.0, -3.5))
-            return (f + 1) * 160;
-    }
-    return s.size();
-}
-
-// ---- the corpus ---------------------------------------------------------------------------
-
-struct Variant
-{
-    QString name;
-    QString voice;   // espeak-ng voice with variant
-    int speed;       // words per minute
-    int pitch;       // 0..99
-    QString noise;   // sox noise type, empty for clean
-    double snrDb;
-};
-
-const QList<Variant> &allVariants()
-{
-    static const QList<Variant> v = {
-        {u"base"_s, u"cmn-latn-pinyin"_s, 150, 50, {}, 0},
-        {u"slow"_s, u"cmn-latn-pinyin"_s, 105, 50, {}, 0},
-        {u"fast"_s, u"cmn-latn-pinyin"_s, 220, 50, {}, 0},
-        {u"high-pitch"_s, u"cmn-latn-pinyin"_s, 150, 90, {}, 0},
-        {u"low-pitch"_s, u"cmn-latn-pinyin"_s, 150, 15, {}, 0},
-        {u"female"_s, u"cmn-latn-pinyin+f2"_s, 150, 60, {}, 0},
-        {u"child-like"_s, u"cmn-latn-pinyin+f4"_s, 135, 95, {}, 0},
-        {u"male-3"_s, u"cmn-latn-pinyin+m3"_s, 165, 40, {}, 0},
-        {u"noise-20dB"_s, u"cmn-latn-pinyin"_s, 150, 50, u"pinknoise"_s, 20},
-        {u"noise-10dB"_s, u"cmn-latn-pinyin"_s, 150, 50, u"pinknoise"_s, 10},
-        {u"child-noise-10dB"_s, u"cmn-latn-pinyin+f4"_s, 135, 95, u"brownnoise"_s, 10},
-    };
-    return v;
-}
-
-// Mandarin words that are no command; many sound close to one.
-const QStringList &outOfVocabulary()
-{
-    static const QStringList w = {
-        u"老鼠"_s, u"老师"_s, u"报纸"_s, u"黑板"_s, u"长江"_s, u"海边"_s, u"海军"_s, u"鸭蛋"_s,
-        u"大象"_s, u"兔子"_s, u"小狗"_s, u"小猫"_s, u"公鸡"_s, u"金鱼"_s, u"河马"_s, u"蚊子"_s,
-        u"梅花"_s, u"蜂蜜"_s, u"小米"_s, u"玉兰"_s, u"稻草"_s, u"西湖"_s, u"樱花"_s, u"花朵"_s,
-        u"黄色"_s, u"荷叶"_s, u"草地"_s, u"白云"_s, u"轮子"_s, u"飞机"_s, u"汽车"_s, u"木头"_s,
-        u"石头"_s, u"战士"_s, u"手表"_s, u"窗帘"_s, u"蜡笔"_s, u"包子"_s, u"风筝"_s, u"火车"_s,
-        u"雨衣"_s, u"照片"_s, u"动画"_s, u"植树"_s, u"人民"_s, u"帮忙"_s, u"米饭"_s, u"退后"_s,
-        u"你好"_s, u"谢谢"_s, u"妈妈"_s, u"爸爸"_s, u"再见"_s, u"学校"_s,
-    };
-    return w;
-}
-
-class Corpus
-{
-public:
-    Corpus(const QString &dir, const PinyinTable &table) : m_dir(dir), m_table(table)
-    {
-        QDir().mkpath(dir);
-    }
-
-    // Clean speech of a word in a voice, padded with silence as a child's turn would be.
-    QString speech(const QString &word, const Variant &v)
-    {
-        const QString path = m_dir.filePath(u"%1-%2.wav"_s.arg(v.name, word));
-        if (QFile::exists(path))
-            return path;
-        const QList<QList<pinyin::Syllable>> ways = m_table.pronounce(word);
-        if (ways.isEmpty())
-            die(u"no pinyin for "_s + word);
-        const QString raw = m_dir.filePath(u"raw.wav"_s);
-        QProcess espeak;
-        espeak.start(u"espeak-ng"_s, {u"-v"_s, v.voice, u"-s"_s, QString::number(v.speed), u"-p"_s,
-                                      QString::number(v.pitch), u"-w"_s, raw, pinyin::joinNumbered(ways.front())});
-        if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0)
-            die(u"espeak-ng failed (is it installed?)"_s);
-        QList<float> s = QList<float>(Rate / 2, 0.0f) + readWav(raw) + QList<float>(Rate, 0.0f);
-        if (!v.noise.isEmpty())
-            addNoise(s, v.noise, v.snrDb);
-        writeWav(path, s);
-        return path;
-    }
-
-    // Background sound without speech.
-    QString background(const QString &name, const std::function<QList<float>()> &make)
-    {
-        const QString path = m_dir.filePath(u"bg-"_s + name + u".wav"_s);
-        if (!QFile::exists(path))
-            writeWav(path, make());
-        return path;
-    }
-
-    QList<float> soxNoise(const QString &type, double seconds, double rmsDb)
-    {
-        const QString path = m_dir.filePath(u"noise.wav"_s);
-        QProcess sox;
-        // -R: the same noise every time, so that runs compare.
-        sox.start(u"sox"_s, {u"-R"_s, u"-n"_s, u"-r"_s, QString::number(Rate), u"-c"_s, u"1"_s, u"-b"_s, u"16"_s, path,
-                             u"synth"_s, QString::number(seconds, 'f', 2), type});
-        if (!sox.waitForFinished(30000) || sox.exitCode() != 0)
-            die(u"sox failed (is it installed?)"_s);
-        QList<float> n = readWav(path);
-        const double gain = std::sqrt(std::pow(10.0, rmsDb / 10) / std::max(powerOf(n), 1e-12));
-        for (float &x : n)
-            x = float(x * gain);
-        return n;
-    }
-
-private:
-    void addNoise(QList<float> &s, const QString &type, double snrDb)
-    {
-        // Speech power over the loud part only, so the padding does not flatter the SNR.
-        const qint64 end = speechEnd(s);
-        const double speechPower = powerOf(s, Rate / 2, end);
-        const double noiseDb = 10 * std::log10(speechPower) - snrDb;
-        const QList<float> n = soxNoise(type, double(s.size()) / Rate + 0.1, noiseDb);
-        for (qsizetype i = 0; i < s.size(); ++i)
-            s[i] += n[i];
-    }
-
-    QDir m_dir;
-    const PinyinTable &m_table;
-};
-
-// ---- running clips ----------------------------------------------------------------------
-
-struct Outcome
-{
-    QStringList heard;
-    int unsure = 0;
-    double latencyMs = -1; // of the first word heard
-};
-
-struct Totals
-{
-    double decodeSeconds = 0;
-    double audioSeconds = 0;
-};
-
-Outcome run(KeywordDecoder &decoder, const QList<float> &samples, qint64 end, Totals &totals)
-{
-    Outcome o;
-    decoder.restart();
-    QElapsedTimer timer;
-    auto take = [&](const QList<KeywordDecoder::Event> &events, qint64 ns) {
-        for (const KeywordDecoder::Event &e : events) {
-            if (e.kind == KeywordDecoder::Event::Unsure) {
-                ++o.unsure;
-                continue;
-            }
-            if (o.heard.isEmpty())
-                o.latencyMs = double(e.decidedAt - end) * 1000.0 / Rate + double(ns) / 1e6;
-            o.heard << e.text;
-        }
-    };
-    for (qsizetype i = 0; i < samples.size(); i += ChunkSamples) {
-        const qsizetype n = std::min(ChunkSamples, samples.size() - i);
-        timer.start();
-        const auto events = decoder.accept(samples.constData() + i, n);
-        const qint64 ns = timer.nsecsElapsed();
-        totals.decodeSeconds += double(ns) / 1e9;
-        take(events, ns);
-    }
-    timer.start();
-    const auto events = decoder.finish();
-    const qint64 ns = timer.nsecsElapsed();
-    totals.decodeSeconds += double(ns) / 1e9;
-    take(events, ns);
-    totals.audioSeconds += double(samples.size()) / Rate;
-    return o;
+    return std::isnan(v) ? u"-"_s : QString::number(v, 'f', decimals);
 }
 
 double percentile(QList<double> v, double p)
@@ -275,6 +78,31 @@ double percentile(QList<double> v, double p)
     return v[lo] + (v[hi] - v[lo]) * (pos - double(lo));
 }
 
+double mean(const QList<double> &v)
+{
+    if (v.isEmpty())
+        return std::nan("");
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    return sum / double(v.size());
+}
+
+// CPU time of the calling thread: compute cost that other programs on the machine do not blur.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+double processCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 long peakMemoryKb()
 {
     QFile f(u"/proc/self/status"_s);
@@ -285,13 +113,6 @@ long peakMemoryKb()
             return line.mid(6).trimmed().split(' ').front().toLong();
     }
     return -1;
-}
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 QList<PhraseEntry> phrasesOf(const QString &path)
@@ -318,47 +139,190 @@ QList<PhraseEntry> unite(QList<PhraseEntry> a, const QList<PhraseEntry> &b)
     return a;
 }
 
-// CPU share of one core while the full engine listens to a silent microphone.
-QString idleCpu(const KeywordSpotterConfig &config, const QList<PhraseEntry> &phrases, PrivatePulse *pulse,
-                double seconds)
+// ---- running sound through the decoder -----------------------------------------------------
+
+struct Outcome
 {
-    auto *mic = new MicrophoneSource;
+    QStringList heard;
+    int unsure = 0;
+    double latencyMs = -1; // of the first word heard: waiting for sound, then computing
+    double waitMs = -1;
+    double computeMs = -1;
+};
+
+struct Totals
+{
+    double cpuSeconds = 0;
+    double audioSeconds = 0;
+};
+
+class Feeder
+{
+public:
+    Feeder(KeywordDecoder &decoder, Totals &totals) : m_decoder(decoder), m_totals(totals) {}
+
+    // The sound in microphone-sized pieces; events with the CPU time of the call that made them.
+    void feed(const float *samples, qsizetype count, const std::function<void(const KeywordDecoder::Event &, qint64)> &take)
+    {
+        for (qsizetype i = 0; i < count; i += ChunkSamples) {
+            const qsizetype n = std::min(ChunkSamples, count - i);
+            const qint64 before = threadCpuNs();
+            const auto events = m_decoder.accept(samples + i, n);
+            const qint64 cpu = threadCpuNs() - before;
+            m_totals.cpuSeconds += double(cpu) / 1e9;
+            for (const KeywordDecoder::Event &e : events)
+                take(e, cpu);
+        }
+        m_totals.audioSeconds += double(count) / Rate;
+    }
+    void finish(const std::function<void(const KeywordDecoder::Event &, qint64)> &take)
+    {
+        const qint64 before = threadCpuNs();
+        const auto events = m_decoder.finish();
+        const qint64 cpu = threadCpuNs() - before;
+        m_totals.cpuSeconds += double(cpu) / 1e9;
+        for (const KeywordDecoder::Event &e : events)
+            take(e, cpu);
+    }
+
+private:
+    KeywordDecoder &m_decoder;
+    Totals &m_totals;
+};
+
+Outcome run(KeywordDecoder &decoder, const QList<float> &samples, qint64 end, Totals &totals)
+{
+    Outcome o;
+    decoder.restart();
+    Feeder feeder(decoder, totals);
+    auto take = [&](const KeywordDecoder::Event &e, qint64 cpuNs) {
+        if (e.kind == KeywordDecoder::Event::Unsure) {
+            ++o.unsure;
+            return;
+        }
+        if (o.heard.isEmpty()) {
+            o.waitMs = double(e.decidedAt - end) * 1000.0 / Rate;
+            o.computeMs = double(cpuNs) / 1e6;
+            o.latencyMs = o.waitMs + o.computeMs;
+        }
+        o.heard << e.text;
+    };
+    feeder.feed(samples.constData(), samples.size(), take);
+    feeder.finish(take);
+    return o;
+}
+
+// What is live on each screen: the main menu alone, or a scene with the main menu.
+struct ScreenWords
+{
+    QString name;
+    QList<PhraseEntry> own;
+    KeywordList live;
+};
+
+struct ConditionResult
+{
+    int clips = 0, exact = 0, wrong = 0, none = 0;
+    QList<double> latencies, waits, computes;
+    double exactPercent() const { return clips ? 100.0 * exact / clips : 0; }
+};
+
+ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<ScreenWords> &screens, Corpus &corpus,
+                             Totals &totals, bool loud)
+{
+    ConditionResult r;
+    for (ScreenWords &screen : screens) {
+        decoder.setKeywords(screen.live);
+        for (const Voice &voice : c.voices) {
+            for (const PhraseEntry &word : std::as_const(screen.own)) {
+                const Clip clip = corpus.word(word.text, c, voice);
+                const Outcome o = run(decoder, clip.samples, clip.speechEnd, totals);
+                ++r.clips;
+                const bool allRight = !o.heard.isEmpty()
+                    && std::all_of(o.heard.cbegin(), o.heard.cend(), [&](const QString &h) { return h == word.text; });
+                if (allRight) {
+                    ++r.exact;
+                    r.latencies << o.latencyMs;
+                    r.waits << o.waitMs;
+                    r.computes << o.computeMs;
+                } else if (o.heard.isEmpty()) {
+                    ++r.none;
+                    if (loud)
+                        out() << "  none  " << c.name << ' ' << voice.name << ' ' << screen.name << ' ' << word.text
+                              << Qt::endl;
+                } else {
+                    ++r.wrong;
+                    out() << "  WRONG " << c.name << ' ' << voice.name << ' ' << screen.name << ' ' << word.text
+                          << " -> " << o.heard.join(u' ') << Qt::endl;
+                }
+            }
+        }
+    }
+    return r;
+}
+
+// ---- the game listening to a quiet room (run in a child process of its own) -----------------
+
+// Prints "cpu-percent peak-MB" of this process: the game on its main menu listening to the
+// room of the parent process, which plays a faint hiss into it meanwhile.
+int probeIdle(const KeywordSpotterConfig &config, const QString &programDir, double seconds)
+{
+    BenchMessages messages(false);
+    NoBrowser shell;
+    NoSounds sounds;
+    Game game(ProgramFolder(programDir), messages, shell, sounds);
     bool listening = false;
-    QObject::connect(mic, &MicrophoneSource::listeningChanged, qApp, [&](bool on) { listening = on; });
-    KeywordSpotterEngine engine(config, std::unique_ptr<AudioSource>(mic));
-    engine.setPhrases(phrases);
-    // Let the model load and the microphone open before measuring.
+    game.speech().installRecognizer(keywordSpotterDescription(), [&] {
+        auto mic = std::make_unique<MicrophoneSource>();
+        QObject::connect(mic.get(), &MicrophoneSource::listeningChanged, qApp, [&](bool on) { listening = on; });
+        return std::make_unique<KeywordSpotterEngine>(config, std::move(mic));
+    });
+    game.start();
     QElapsedTimer settle;
     settle.start();
-    while (!listening && settle.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    if (!listening)
-        return pulse ? u"n/a (the microphone did not open)"_s : u"n/a (no PulseAudio)"_s;
+    while (!listening && settle.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!listening) {
+        out() << "n/a n/a" << Qt::endl;
+        return 1;
+    }
     QEventLoop wait;
-    QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+    QTimer::singleShot(2000, &wait, &QEventLoop::quit);
     wait.exec();
-    const double cpuBefore = cpuSeconds();
+    const double before = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QTimer::singleShot(int(seconds * 1000), &wait, &QEventLoop::quit);
     wait.exec();
-    const double share = (cpuSeconds() - cpuBefore) / (double(wall.nsecsElapsed()) / 1e9) * 100;
-    return QString::number(share, 'f', 1) + u" % of one core"_s;
+    const double share = (processCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9) * 100;
+    out() << QString::number(share, 'f', 2) << ' ' << QString::number(double(peakMemoryKb()) / 1024, 'f', 1) << Qt::endl;
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Our own PulseAudio must be chosen before Qt Multimedia first looks for one.
-    runningPulse = new PrivatePulse;
-    PrivatePulse &pulse = *runningPulse;
+    // The off-screen platform says so each time a screen is raised; nothing else is dropped.
+    static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.contains(u"does not support raise()"))
+            standard(type, context, message);
+    });
+    // Screens draw off screen unless told otherwise; our own PulseAudio must be chosen before
+    // Qt Multimedia first looks for one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The idle probe listens to its parent's room.
+    const bool isProbe = std::any_of(argv, argv + argc, [](const char *a) { return qstrcmp(a, "--probe-idle") == 0; });
+    auto *pulse = new PrivatePulse;
+    beforeDying = [pulse] { delete pulse; };
     QString pulseError;
-    const bool havePulse = pulse.start(&pulseError) && pulse.plugMicrophone();
+    const bool havePulse = !isProbe && pulse->start(&pulseError) && pulse->plugMicrophone();
     if (havePulse)
-        qputenv("PULSE_SERVER", pulse.serverAddress().toLocal8Bit());
+        qputenv("PULSE_SERVER", pulse->serverAddress().toLocal8Bit());
 
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCommandLineParser cli;
     cli.setApplicationDescription(u"Measures the keyword spotter on a synthetic Mandarin corpus."_s);
     cli.addHelpOption();
@@ -368,20 +332,30 @@ int main(int argc, char **argv)
                                          QStringLiteral(MIRADUOKA_COMMANDSETS_DIR));
     const QCommandLineOption corpusDir(u"corpus"_s, u"Where the clips are made and kept."_s, u"dir"_s,
                                        QStringLiteral(MIRADUOKA_CORPUS_DIR));
-    const QCommandLineOption onlyVariants(u"variants"_s, u"Comma-separated variants to run."_s, u"names"_s);
+    const QCommandLineOption sentencesFile(u"sentences"_s, u"Everyday sentences, one a line."_s, u"file"_s,
+                                           QStringLiteral(MIRADUOKA_SENTENCES));
+    const QCommandLineOption quick(u"quick"_s, u"One voice per condition, six minutes of everyday speech, a short "
+                                               u"walk through the game."_s);
+    const QCommandLineOption onlyConditions(u"conditions"_s, u"Comma-separated conditions to run (none: \"-\")."_s,
+                                            u"names"_s);
+    const QCommandLineOption faMinutes(u"fa-minutes"_s, u"Minutes of everyday speech (0: none)."_s, u"min"_s,
+                                       u"35"_s);
+    const QCommandLineOption liveWords(u"live-words"_s, u"Words said into the room (0: no live run)."_s, u"n"_s,
+                                       u"30"_s);
+    const QCommandLineOption idleSeconds(u"idle-seconds"_s, u"How long the game listens to a quiet room (0: not)."_s,
+                                         u"s"_s, u"20"_s);
+    const QCommandLineOption probe(u"probe-idle"_s, u"Internal: be the listening game for that many seconds."_s,
+                                   u"s"_s);
     const QCommandLineOption boost(u"boost"_s, u"Keyword boost."_s, u"score"_s);
     const QCommandLineOption t2(u"t2"_s, u"Threshold of two-syllable words."_s, u"p"_s);
     const QCommandLineOption t3(u"t3"_s, u"Threshold of three-syllable words."_s, u"p"_s);
     const QCommandLineOption t4(u"t4"_s, u"Threshold of longer words."_s, u"p"_s);
     const QCommandLineOption paths(u"paths"_s, u"Active search paths."_s, u"n"_s);
     const QCommandLineOption blanks(u"blanks"_s, u"Trailing blanks before a keyword fires."_s, u"n"_s);
-    const QCommandLineOption idleSeconds(u"idle-seconds"_s, u"How long to listen to silence (0: not at all)."_s,
-                                         u"s"_s, u"20"_s);
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
-    const QCommandLineOption wordsOnly(u"words-only"_s, u"Only the command words (quick tuning runs)."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
-    cli.addOptions({programDir, commandSets, corpusDir, onlyVariants, boost, t2, t3, t4, paths, blanks,
-                    idleSeconds, verbose, wordsOnly, showKeywords});
+    cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, liveWords,
+                    idleSeconds, probe, boost, t2, t3, t4, paths, blanks, verbose, showKeywords});
     cli.process(app);
 
     KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(cli.value(programDir));
@@ -401,6 +375,14 @@ int main(int argc, char **argv)
     } catch (const SpeechError &e) {
         die(e.message());
     }
+    Corpus corpus(cli.value(corpusDir), *table);
+    const auto roomTone = [&] { return corpus.background(u"room-tone"_s, [&] { return corpus.noise(u"pinknoise"_s, 10, -60); }); };
+
+    if (cli.isSet(probe)) {
+        const int code = probeIdle(config, cli.value(programDir), cli.value(probe).toDouble());
+        delete pulse;
+        return code;
+    }
 
     QStringList setFiles = QDir(cli.value(commandSets)).entryList({u"*.xml"_s}, QDir::Files, QDir::Name);
     if (setFiles.size() < 2)
@@ -417,30 +399,21 @@ int main(int argc, char **argv)
         die(e.message());
     }
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
-    const long memoryAfterLoadKb = peakMemoryKb();
     KeywordDecoder decoder(model);
 
-    // What is live on each screen: the main menu alone, or a scene with the main menu.
-    struct Screen
-    {
-        QString name;
-        QList<PhraseEntry> own;
-        KeywordList live;
-    };
-    QList<Screen> screens;
+    QList<ScreenWords> screens;
     const QList<PhraseEntry> menu = phrasesOf(setFiles.front());
-    double rebuildMs = 0;
+    QStringList allWords;
     for (qsizetype i = 0; i < setFiles.size(); ++i) {
         const QList<PhraseEntry> own = phrasesOf(setFiles[i]);
-        QElapsedTimer t;
-        t.start();
+        for (const PhraseEntry &p : own)
+            allWords << p.text;
         KeywordList live = KeywordList::build(i == 0 ? own : unite(own, menu), table.get(), model->tokens(), s);
         if (!decoder.setKeywords(live))
             die(u"the spotter refused the keywords of "_s + setFiles[i]);
-        rebuildMs = std::max(rebuildMs, double(t.nsecsElapsed()) / 1e6);
         for (const QString &p : live.problems())
             out() << "problem: " << p << Qt::endl;
-        screens << Screen{QFileInfo(setFiles[i]).baseName(), own, live};
+        screens << ScreenWords{QFileInfo(setFiles[i]).baseName(), own, live};
         if (cli.isSet(showKeywords)) {
             out() << screens.back().name << ':' << Qt::endl;
             for (const QString &line : live.lines())
@@ -448,174 +421,292 @@ int main(int argc, char **argv)
         }
     }
     if (cli.isSet(showKeywords)) {
-        delete runningPulse;
+        delete pulse;
         return 0;
     }
+    allWords.removeDuplicates();
 
-    Corpus corpus(cli.value(corpusDir), *table);
-    QList<Variant> variants = allVariants();
-    if (cli.isSet(onlyVariants)) {
-        const QStringList wanted = cli.value(onlyVariants).split(u',');
-        variants.removeIf([&](const Variant &v) { return !wanted.contains(v.name); });
-    }
+    const bool isQuick = cli.isSet(quick);
     const bool loud = cli.isSet(verbose);
-    Totals totals;
-    QList<double> allLatencies;
+    // The everyday sentences come first: the babble is made of them.
+    QStringList dropped;
+    const QList<QString> sentences = corpus.everydaySentences(cli.value(sentencesFile), allWords, &dropped);
+    out() << "everyday sentences: " << sentences.size() << " kept, " << dropped.size()
+          << " left out for holding a command word or its sound" << Qt::endl;
+    if (loud) {
+        for (const QString &d : std::as_const(dropped))
+            out() << "  left out: " << d << Qt::endl;
+    }
 
-    out() << "keyword spotter: boost " << s.boost << ", thresholds " << s.threshold2 << " / " << s.threshold3
-          << " / " << s.threshold4 << " (2 / 3 / 4+ syllables), " << s.maxActivePaths << " paths, "
-          << s.trailingBlanks << " trailing blank(s)" << Qt::endl << Qt::endl;
-    out() << qSetFieldWidth(18) << Qt::left << "variant" << qSetFieldWidth(7) << Qt::right << "clips"
-          << "exact" << "wrong" << "none" << qSetFieldWidth(12) << "median ms" << "p95 ms" << qSetFieldWidth(0)
+    out() << "keyword spotter: boost " << s.boost << ", thresholds " << s.threshold2 << " / " << s.threshold3 << " / "
+          << s.threshold4 << " (2 / 3 / 4+ syllables), " << s.maxActivePaths << " paths, " << s.trailingBlanks
+          << " trailing blank(s)" << Qt::endl
           << Qt::endl;
-    for (const Variant &v : std::as_const(variants)) {
-        int clips = 0, exact = 0, wrong = 0, none = 0;
-        QList<double> latencies;
-        for (Screen &screen : screens) {
-            decoder.setKeywords(screen.live);
-            for (const PhraseEntry &word : std::as_const(screen.own)) {
-                const QString path = corpus.speech(word.text, v);
-                const QList<float> samples = readWav(path);
-                // The clean clip of the same voice tells where speech ends.
-                Variant clean = v;
-                clean.noise.clear();
-                clean.name = v.name.section(u"-noise"_s, 0, 0);
-                if (v.name.startsWith(u"noise"))
-                    clean.name = u"base"_s;
-                const qint64 end = speechEnd(readWav(corpus.speech(word.text, clean)));
-                const Outcome o = run(decoder, samples, end, totals);
-                ++clips;
-                const bool allRight = !o.heard.isEmpty()
-                    && std::all_of(o.heard.cbegin(), o.heard.cend(), [&](const QString &h) { return h == word.text; });
-                if (allRight) {
-                    ++exact;
-                    latencies << o.latencyMs;
-                } else if (o.heard.isEmpty()) {
-                    ++none;
-                    if (loud)
-                        out() << "  none  " << v.name << ' ' << screen.name << ' ' << word.text << Qt::endl;
-                } else {
-                    ++wrong;
-                    out() << "  WRONG " << v.name << ' ' << screen.name << ' ' << word.text << " -> "
-                          << o.heard.join(u' ') << Qt::endl;
-                }
-            }
-        }
-        allLatencies += latencies;
-        out() << qSetFieldWidth(18) << Qt::left << v.name << qSetFieldWidth(7) << Qt::right << clips << exact << wrong
-              << none << qSetFieldWidth(12) << QString::number(percentile(latencies, 0.5), 'f', 0)
-              << QString::number(percentile(latencies, 0.95), 'f', 0) << qSetFieldWidth(0) << Qt::endl;
+
+    // ---- command words under the conditions of a home ----
+    QList<Condition> conditions = homeConditions() + voiceVariety();
+    if (cli.isSet(onlyConditions)) {
+        const QStringList wanted = cli.value(onlyConditions).split(u',');
+        conditions.removeIf([&](const Condition &c) { return !wanted.contains(c.name); });
+    }
+    if (isQuick) {
+        for (Condition &c : conditions)
+            c.voices = {c.voices.front()};
+    }
+    Totals totals;
+    QList<double> allLatencies, allWaits, allComputes;
+    double cleanPercent = std::nan("");
+    if (!conditions.isEmpty()) {
+        out() << qSetFieldWidth(16) << Qt::left << "condition" << qSetFieldWidth(7) << Qt::right << "clips" << "exact"
+              << "wrong" << "none" << qSetFieldWidth(9) << "exact %" << "vs clean" << qSetFieldWidth(11) << "median ms"
+              << "p95 ms" << qSetFieldWidth(0) << Qt::endl;
+    }
+    for (const Condition &c : std::as_const(conditions)) {
+        const ConditionResult r = runCondition(c, decoder, screens, corpus, totals, loud);
+        if (c.name == u"clean")
+            cleanPercent = r.exactPercent();
+        allLatencies += r.latencies;
+        allWaits += r.waits;
+        allComputes += r.computes;
+        const double delta = r.exactPercent() - cleanPercent;
+        out() << qSetFieldWidth(16) << Qt::left << c.name << qSetFieldWidth(7) << Qt::right << r.clips << r.exact
+              << r.wrong << r.none << qSetFieldWidth(9) << number(r.exactPercent(), 1)
+              << (std::isnan(delta) || c.name == u"clean" ? u"-"_s : (delta >= 0 ? u"+"_s : QString()) + number(delta, 1))
+              << qSetFieldWidth(11) << number(percentile(r.latencies, 0.5)) << number(percentile(r.latencies, 0.95))
+              << qSetFieldWidth(0) << Qt::endl;
+    }
+    if (!conditions.isEmpty()) {
+        out() << "latency, file path, all conditions: median " << number(percentile(allLatencies, 0.5)) << " ms, p95 "
+              << number(percentile(allLatencies, 0.95)) << " ms = waiting for sound (median "
+              << number(percentile(allWaits, 0.5)) << " ms) + computing (median " << number(percentile(allComputes, 0.5), 1)
+              << " ms, p95 " << number(percentile(allComputes, 0.95), 1) << " ms of CPU)" << Qt::endl;
     }
 
-    if (cli.isSet(wordsOnly)) {
-        out() << "latency, all variants: median " << QString::number(percentile(allLatencies, 0.5), 'f', 0)
-              << " ms, 95th percentile " << QString::number(percentile(allLatencies, 0.95), 'f', 0) << " ms; real-time factor "
-              << QString::number(totals.decodeSeconds / totals.audioSeconds, 'f', 4) << Qt::endl;
-        delete runningPulse;
-        return 0;
-    }
-
-    // Words that are no command, in three voices, heard on every screen.
-    int oovTrials = 0, oovAccepts = 0;
-    const QList<Variant> oovVoices = {allVariants()[0], allVariants()[5], allVariants()[6]};
-    for (const Variant &v : oovVoices) {
-        for (const QString &word : outOfVocabulary()) {
-            const QList<float> samples = readWav(corpus.speech(word, v));
-            for (Screen &screen : screens) {
-                decoder.setKeywords(screen.live);
-                const Outcome o = run(decoder, samples, samples.size(), totals);
-                ++oovTrials;
-                if (!o.heard.isEmpty()) {
-                    ++oovAccepts;
-                    if (loud)
+    // ---- short clips that are no command ----
+    if (!isQuick) {
+        int trials = 0, accepts = 0;
+        const QStringList other = {
+            u"老鼠"_s, u"老师"_s, u"报纸"_s, u"黑板"_s, u"长江"_s, u"海边"_s, u"海军"_s, u"鸭蛋"_s, u"大象"_s,
+            u"兔子"_s, u"小狗"_s, u"小猫"_s, u"公鸡"_s, u"金鱼"_s, u"河马"_s, u"蚊子"_s, u"梅花"_s, u"蜂蜜"_s,
+            u"小米"_s, u"玉兰"_s, u"稻草"_s, u"西湖"_s, u"樱花"_s, u"花朵"_s, u"黄色"_s, u"荷叶"_s, u"草地"_s,
+            u"白云"_s, u"轮子"_s, u"飞机"_s, u"汽车"_s, u"木头"_s, u"石头"_s, u"战士"_s, u"手表"_s, u"窗帘"_s,
+            u"蜡笔"_s, u"包子"_s, u"风筝"_s, u"火车"_s, u"雨衣"_s, u"照片"_s, u"动画"_s, u"植树"_s, u"人民"_s,
+            u"帮忙"_s, u"米饭"_s, u"退后"_s, u"你好"_s, u"谢谢"_s, u"妈妈"_s, u"爸爸"_s, u"再见"_s, u"学校"_s,
+        };
+        const Condition plain = homeConditions().front();
+        for (const Voice &v : plain.voices) {
+            for (const QString &word : other) {
+                const Clip clip = corpus.word(word, plain, v);
+                for (ScreenWords &screen : screens) {
+                    decoder.setKeywords(screen.live);
+                    const Outcome o = run(decoder, clip.samples, clip.samples.size(), totals);
+                    ++trials;
+                    if (!o.heard.isEmpty()) {
+                        ++accepts;
                         out() << "  false accept " << v.name << ' ' << screen.name << ' ' << word << " -> "
                               << o.heard.join(u' ') << Qt::endl;
+                    }
                 }
             }
         }
-    }
-
-    // Silence and noises without speech.
-    QRandomGenerator random(7);
-    auto bursts = [&] {
-        // Knocks and coughs: short loud bursts of noise.
-        QList<float> s(Rate * 6, 0.0f);
-        for (int b = 0; b < 6; ++b) {
-            const qsizetype start = qsizetype(b) * Rate + qsizetype(random.bounded(Rate / 2));
-            const qsizetype length = Rate / 10 + qsizetype(random.bounded(Rate / 5));
-            float low = 0;
-            for (qsizetype i = 0; i < length && start + i < s.size(); ++i) {
-                const float envelope = std::sin(float(M_PI) * float(i) / float(length));
-                low += 0.3f * (float(random.generateDouble() * 2 - 1) - low);
-                s[start + i] = 0.5f * envelope * low;
+        // Silence and noises without speech.
+        QRandomGenerator random(7);
+        auto knocks = [&] {
+            QList<float> s(Rate * 6, 0.0f);
+            for (int b = 0; b < 6; ++b) {
+                const qsizetype start = qsizetype(b) * Rate + qsizetype(random.bounded(Rate / 2));
+                const qsizetype length = Rate / 10 + qsizetype(random.bounded(Rate / 5));
+                float low = 0;
+                for (qsizetype i = 0; i < length && start + i < s.size(); ++i) {
+                    const float envelope = std::sin(float(M_PI) * float(i) / float(length));
+                    low += 0.3f * (float(random.generateDouble() * 2 - 1) - low);
+                    s[start + i] = 0.5f * envelope * low;
+                }
+            }
+            return s;
+        };
+        auto hum = [] {
+            QList<float> s(Rate * 6);
+            for (qsizetype i = 0; i < s.size(); ++i) {
+                const double t = double(i) / Rate;
+                s[i] = float(0.03 * std::sin(2 * M_PI * 100 * t) + 0.015 * std::sin(2 * M_PI * 200 * t)
+                             + 0.01 * std::sin(2 * M_PI * 300 * t));
+            }
+            return s;
+        };
+        auto tones = [] {
+            static const double notes[] = {262, 294, 330, 349, 392, 440, 494, 523, 440, 392, 330, 262};
+            QList<float> s;
+            for (double f : notes) {
+                for (int i = 0; i < Rate * 3 / 10; ++i)
+                    s << float(0.1 * std::sin(2 * M_PI * f * i / Rate) * std::min(1.0, (Rate * 0.3 - i) / 800.0));
+            }
+            return s;
+        };
+        const QList<QPair<QString, QList<float>>> backgrounds = {
+            {u"silence"_s, corpus.background(u"silence"_s, [] { return QList<float>(Rate * 6, 0.0f); })},
+            {u"hiss"_s, corpus.background(u"hiss"_s, [&] { return corpus.noise(u"whitenoise"_s, 6, -55); })},
+            {u"pink"_s, corpus.background(u"pink"_s, [&] { return corpus.noise(u"pinknoise"_s, 6, -30); })},
+            {u"brown"_s, corpus.background(u"brown"_s, [&] { return corpus.noise(u"brownnoise"_s, 6, -25); })},
+            {u"knocks"_s, corpus.background(u"knocks"_s, knocks)},
+            {u"hum"_s, corpus.background(u"hum"_s, hum)},
+            {u"tones"_s, corpus.background(u"tones"_s, tones)},
+        };
+        int noiseTrials = 0, noiseAccepts = 0;
+        for (const auto &[name, samples] : backgrounds) {
+            for (ScreenWords &screen : screens) {
+                decoder.setKeywords(screen.live);
+                const Outcome o = run(decoder, samples, samples.size(), totals);
+                ++noiseTrials;
+                if (!o.heard.isEmpty()) {
+                    ++noiseAccepts;
+                    out() << "  false accept " << name << ' ' << screen.name << " -> " << o.heard.join(u' ') << Qt::endl;
+                }
             }
         }
-        return s;
-    };
-    auto hum = [] {
-        QList<float> s(Rate * 6);
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            const double t = double(i) / Rate;
-            s[i] = float(0.03 * std::sin(2 * M_PI * 100 * t) + 0.015 * std::sin(2 * M_PI * 200 * t)
-                         + 0.01 * std::sin(2 * M_PI * 300 * t));
+        out() << Qt::endl
+              << "false accepts on short clips: " << accepts << " of " << trials << " words that are no command, "
+              << noiseAccepts << " of " << noiseTrials << " silence and noise clips" << Qt::endl;
+    }
+
+    // ---- a television of everyday Mandarin ----
+    const double streamMinutes = isQuick ? std::min(6.0, cli.value(faMinutes).toDouble()) : cli.value(faMinutes).toDouble();
+    if (streamMinutes > 0) {
+        // One decoder per screen, all hearing the same stream.
+        std::vector<std::unique_ptr<KeywordDecoder>> listeners;
+        QList<QMap<QString, int>> accepted(screens.size());
+        for (const ScreenWords &screen : std::as_const(screens)) {
+            listeners.push_back(std::make_unique<KeywordDecoder>(model));
+            listeners.back()->setKeywords(screen.live);
         }
-        return s;
-    };
-    auto tones = [] {
-        // A little tune of plain tones, like a toy or a television in the room.
-        static const double notes[] = {262, 294, 330, 349, 392, 440, 494, 523, 440, 392, 330, 262};
-        QList<float> s;
-        for (double f : notes) {
-            for (int i = 0; i < Rate * 3 / 10; ++i)
-                s << float(0.1 * std::sin(2 * M_PI * f * i / Rate) * std::min(1.0, (Rate * 0.3 - i) / 800.0));
-        }
-        return s;
-    };
-    const QList<QPair<QString, QString>> backgrounds = {
-        {u"silence"_s, corpus.background(u"silence"_s, [] { return QList<float>(Rate * 6, 0.0f); })},
-        {u"hiss"_s, corpus.background(u"hiss"_s, [&] { return corpus.soxNoise(u"whitenoise"_s, 6, -55); })},
-        {u"pink"_s, corpus.background(u"pink"_s, [&] { return corpus.soxNoise(u"pinknoise"_s, 6, -30); })},
-        {u"brown"_s, corpus.background(u"brown"_s, [&] { return corpus.soxNoise(u"brownnoise"_s, 6, -25); })},
-        {u"knocks"_s, corpus.background(u"knocks"_s, bursts)},
-        {u"hum"_s, corpus.background(u"hum"_s, hum)},
-        {u"tones"_s, corpus.background(u"tones"_s, tones)},
-    };
-    int backgroundTrials = 0, backgroundAccepts = 0;
-    for (const auto &[name, path] : backgrounds) {
-        const QList<float> samples = readWav(path);
-        for (Screen &screen : screens) {
-            decoder.setKeywords(screen.live);
-            const Outcome o = run(decoder, samples, samples.size(), totals);
-            ++backgroundTrials;
-            if (!o.heard.isEmpty()) {
-                ++backgroundAccepts;
-                out() << "  false accept " << name << ' ' << screen.name << " -> " << o.heard.join(u' ') << Qt::endl;
+        const QList<Sentence> stream = corpus.everydayStream(sentences, everydayVoices(), streamMinutes * 60);
+        const QList<float> tone = roomTone();
+        QRandomGenerator gaps(99);
+        qsizetype toneAt = 0;
+        double seconds = 0;
+        QString lastSentence;
+        auto feedAll = [&](QList<float> samples) {
+            for (float &x : samples) {
+                x += tone[toneAt];
+                toneAt = (toneAt + 1) % tone.size();
             }
+            for (size_t k = 0; k < listeners.size(); ++k) {
+                Feeder feeder(*listeners[k], totals);
+                feeder.feed(samples.constData(), samples.size(), [&](const KeywordDecoder::Event &e, qint64) {
+                    if (e.kind != KeywordDecoder::Event::Heard)
+                        return;
+                    ++accepted[k][e.text];
+                    if (loud)
+                        out() << "  false accept " << screens[k].name << ' ' << e.text << " in \"" << lastSentence << '"'
+                              << Qt::endl;
+                });
+            }
+            seconds += double(samples.size()) / Rate;
+        };
+        for (const Sentence &sentence : stream) {
+            if (seconds >= streamMinutes * 60)
+                break;
+            feedAll(QList<float>(qsizetype(Rate * (0.3 + 1.7 * gaps.generateDouble())), 0.0f));
+            lastSentence = sentence.text;
+            feedAll(corpus.say(sentence));
+        }
+        out() << Qt::endl
+              << "false accepts in " << number(seconds / 60, 1) << " minutes of everyday Mandarin (television-like, "
+              << "quiet gaps of 0.3-2 s):" << Qt::endl;
+        for (qsizetype k = 0; k < screens.size(); ++k) {
+            int n = 0;
+            QStringList words;
+            for (auto it = accepted[k].cbegin(); it != accepted[k].cend(); ++it) {
+                n += it.value();
+                words << u"%1 ×%2"_s.arg(it.key()).arg(it.value());
+            }
+            out() << "  " << qSetFieldWidth(18) << Qt::left << (k == 0 ? u"main menu"_s : screens[k].name + u"+menu"_s)
+                  << qSetFieldWidth(0) << number(n / (seconds / 3600), 1) << " per hour (" << n << ")"
+                  << (words.isEmpty() ? QString() : u": "_s + words.join(u", "_s)) << Qt::endl;
         }
     }
 
-    const int falseTrials = oovTrials + backgroundTrials;
-    const int falseAccepts = oovAccepts + backgroundAccepts;
-    out() << Qt::endl;
-    out() << "false accepts: " << falseAccepts << " of " << falseTrials << " ("
-          << QString::number(100.0 * falseAccepts / std::max(1, falseTrials), 'f', 2) << " %): " << oovAccepts << " of "
-          << oovTrials << " other words, " << backgroundAccepts << " of " << backgroundTrials << " silence/noise clips"
-          << Qt::endl;
-    out() << "latency, end of speech to result, all variants: median "
-          << QString::number(percentile(allLatencies, 0.5), 'f', 0) << " ms, 95th percentile "
-          << QString::number(percentile(allLatencies, 0.95), 'f', 0) << " ms" << Qt::endl;
-    out() << "real-time factor: " << QString::number(totals.decodeSeconds / totals.audioSeconds, 'f', 4) << " ("
-          << QString::number(totals.audioSeconds, 'f', 0) << " s of sound)" << Qt::endl;
-    out() << "model load: " << QString::number(loadMs, 'f', 0) << " ms; keyword list for a screen: "
-          << QString::number(rebuildMs, 'f', 1) << " ms at most" << Qt::endl;
-    out() << "peak memory: " << QString::number(double(peakMemoryKb()) / 1024, 'f', 1) << " MB ("
-          << QString::number(double(memoryAfterLoadKb) / 1024, 'f', 1) << " MB once the model is loaded)" << Qt::endl;
-    if (cli.value(idleSeconds).toDouble() > 0) {
-        out() << "idle CPU, silent microphone: "
-              << (havePulse ? idleCpu(config, unite(screens.back().own, menu), &pulse, cli.value(idleSeconds).toDouble())
-                            : u"n/a ("_s + pulseError + u')')
+    out() << Qt::endl
+          << "real-time factor (CPU): " << number(totals.audioSeconds > 0 ? totals.cpuSeconds / totals.audioSeconds : 0, 4)
+          << " over " << number(totals.audioSeconds / 60, 0) << " minutes of sound; model load "
+          << number(loadMs) << " ms" << Qt::endl;
+
+    // ---- the whole way, through a microphone, into the game ----
+    const int liveCount = isQuick ? std::min(10, cli.value(liveWords).toInt()) : cli.value(liveWords).toInt();
+    if (liveCount > 0 && havePulse) {
+        // A walk through the menus, in two voices, as a child plays.
+        const QStringList walk = {u"动物"_s, u"老虎"_s, u"熊猫"_s, u"蝴蝶"_s, u"返回"_s,
+                                  u"植物"_s, u"苹果"_s, u"西瓜"_s, u"香蕉"_s, u"返回"_s,
+                                  u"人造物品"_s, u"火箭"_s, u"雨伞"_s, u"风车"_s, u"返回"_s};
+        QList<LiveWord> script;
+        const Condition plain = homeConditions().front();
+        for (int i = 0; i < liveCount; ++i) {
+            const Voice &v = plain.voices[(i / walk.size()) % 2];
+            const QString &w = walk[i % walk.size()];
+            script << LiveWord{w, corpus.word(w, plain, v)};
+        }
+        const QList<LiveTiming> timings = runLiveRoom(*pulse, config, cli.value(programDir), script);
+        QList<double> total, device, dec, delivery, screen;
+        int heard = 0, wrong = 0;
+        for (const LiveTiming &t : timings) {
+            if (t.heard.isEmpty())
+                continue;
+            if (t.heard != t.said) {
+                ++wrong;
+                continue;
+            }
+            ++heard;
+            total << t.total();
+            device << t.device;
+            dec << t.decoder;
+            delivery << t.delivery;
+            screen << t.screen;
+            if (loud)
+                out() << "  live " << t.said << ": " << number(t.total()) << " ms (device " << number(t.device)
+                      << ", decoder " << number(t.decoder) << ", delivery " << number(t.delivery, 1) << ", screen "
+                      << number(t.screen) << ")" << Qt::endl;
+        }
+        out() << Qt::endl
+              << "through the microphone into the game: " << heard << " of " << timings.size() << " words heard, "
+              << wrong << " wrong; end of the word to the screen showing it: median " << number(percentile(total, 0.5))
+              << " ms, p95 " << number(percentile(total, 0.95)) << " ms" << Qt::endl;
+        const auto row = [&](const char *what, const QList<double> &v) {
+            out() << "  " << qSetFieldWidth(34) << Qt::left << what << qSetFieldWidth(0) << "median "
+                  << number(percentile(v, 0.5), 1) << " ms, p95 " << number(percentile(v, 0.95), 1) << " ms, mean "
+                  << number(mean(v), 1) << " ms" << Qt::endl;
+        };
+        row("device and sound server buffers", device);
+        row("decoder (chunks, trailing blanks)", dec);
+        row("event delivery to the GUI thread", delivery);
+        row("screen handling and painting", screen);
+    } else if (liveCount > 0) {
+        out() << "through the microphone: n/a (" << pulseError << ')' << Qt::endl;
+    }
+
+    // ---- the game listening to a quiet room, in a process of its own ----
+    const double idle = cli.value(idleSeconds).toDouble();
+    if (idle > 0 && havePulse) {
+        // A faint hiss in the room meanwhile: no microphone gives true silence.
+        const QList<float> tone = roomTone();
+        std::atomic<bool> stop{false};
+        std::thread room([&] {
+            RoomSpeaker speaker(pulse->serverAddress());
+            while (!stop)
+                speaker.play(tone, 0);
+        });
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir), u"--corpus"_s,
+                     cli.value(corpusDir)});
+        child.waitForFinished(int(idle * 1000) + 60000);
+        stop = true;
+        room.join();
+        const QStringList fields = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split(u' ');
+        out() << "the game listening to a quiet room: "
+              << (fields.size() == 2 ? fields[0] + u" % of one core, peak memory "_s + fields[1] + u" MB"_s
+                                     : u"n/a"_s)
               << Qt::endl;
     }
-    delete runningPulse;
+    delete pulse;
     return 0;
 }

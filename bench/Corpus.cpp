@@ -1,0 +1,423 @@
+#include "Corpus.h"
+
+#include "support/SpeechKit.h"
+
+#include "speech/SpeechError.h"
+#include "speech/audio/WavFileSource.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace bench {
+
+std::function<void()> beforeDying;
+
+void die(const QString &why)
+{
+    QTextStream(stdout) << "speechbench: " << why << Qt::endl;
+    if (beforeDying)
+        beforeDying();
+    std::exit(1);
+}
+
+QList<float> readWav(const QString &path)
+{
+    try {
+        return speech::WavFileSource::read(path);
+    } catch (const speech::SpeechError &e) {
+        die(e.message());
+    }
+}
+
+void writeWav(const QString &path, const QList<float> &samples)
+{
+    testkit::writeWav(path, samples, Rate);
+}
+
+double powerOf(const QList<float> &s, qsizetype from, qsizetype to)
+{
+    if (to < 0)
+        to = s.size();
+    double sum = 0;
+    for (qsizetype i = from; i < to; ++i)
+        sum += double(s[i]) * s[i];
+    return to > from ? sum / double(to - from) : 0;
+}
+
+qint64 speechEnd(const QList<float> &s)
+{
+    const qsizetype frames = s.size() / 160;
+    double loudest = 0;
+    for (qsizetype f = 0; f < frames; ++f)
+        loudest = std::max(loudest, powerOf(s, f * 160, f * 160 + 160));
+    for (qsizetype f = frames - 1; f >= 0; --f) {
+        if (powerOf(s, f * 160, f * 160 + 160) > loudest * std::pow(10.0, -3.5))
+            return (f + 1) * 160;
+    }
+    return s.size();
+}
+
+namespace {
+
+// The same number for the same text on every run (qHash is seeded per process).
+quint32 stableSeed(const QString &text)
+{
+    quint32 h = 2166136261u;
+    for (const QChar c : text) {
+        h ^= c.unicode();
+        h *= 16777619u;
+    }
+    return h;
+}
+
+void run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        die(u"%1 failed (is it installed?): %2"_s.arg(program, QString::fromLocal8Bit(p.readAllStandardError())));
+}
+
+void scale(QList<float> &s, double gain)
+{
+    for (float &x : s)
+        x = float(x * gain);
+}
+
+// A piece of a long background track, from a place that depends on the name.
+QList<float> pieceOf(const QList<float> &track, qsizetype length, const QString &name)
+{
+    QList<float> piece(length);
+    QRandomGenerator random(stableSeed(name));
+    qsizetype at = qsizetype(random.bounded(quint32(track.size())));
+    for (qsizetype i = 0; i < length; ++i, ++at)
+        piece[i] = track[at % track.size()];
+    return piece;
+}
+
+// Adds the background so that the speech stands snrDb above it; speech power is taken over
+// the spoken part only, so that the padding does not flatter it.
+void mixBelow(QList<float> &s, qint64 speechFrom, qint64 speechTo, QList<float> background, double snrDb)
+{
+    const double speech = powerOf(s, speechFrom, speechTo);
+    const double wanted = speech / std::pow(10.0, snrDb / 10);
+    scale(background, std::sqrt(wanted / std::max(powerOf(background), 1e-12)));
+    for (qsizetype i = 0; i < s.size(); ++i)
+        s[i] += background[i];
+}
+
+constexpr double LeadSeconds = 0.5;
+constexpr double TrailSeconds = 1.0;
+
+} // namespace
+
+// ---- fixed lists ---------------------------------------------------------------------------
+
+const QList<Voice> &referenceVoices()
+{
+    // Four voices that differ in sex, pitch and speed: every home condition uses all four.
+    static const QList<Voice> v = {
+        {u"m1"_s, QString(), 150, 50},
+        {u"f2"_s, u"+f2"_s, 145, 60},
+        {u"m3"_s, u"+m3"_s, 165, 40},
+        {u"f4"_s, u"+f4"_s, 135, 70},
+    };
+    return v;
+}
+
+const QList<Voice> &everydayVoices()
+{
+    // Voices of the television: none of them is one the words are said in.
+    static const QList<Voice> v = {
+        {u"tv-m2"_s, u"+m2"_s, 175, 45}, {u"tv-f1"_s, u"+f1"_s, 165, 65}, {u"tv-m7"_s, u"+m7"_s, 185, 35},
+        {u"tv-f3"_s, u"+f3"_s, 170, 55}, {u"tv-m4"_s, u"+m4"_s, 160, 50}, {u"tv-f5"_s, u"+f5"_s, 180, 70},
+    };
+    return v;
+}
+
+QList<Condition> homeConditions()
+{
+    using Room = Condition::Room;
+    const QList<Voice> &v = referenceVoices();
+    return {
+        {u"clean"_s, v, {}, {}, Room::Dry, 0},
+        {u"pink-5dB"_s, v, {}, {}, Room::PinkNoise, 5},
+        {u"babble-6dB"_s, v, {}, {}, Room::Babble, 6},
+        {u"reverb-room"_s, v, {}, {}, Room::Reverb, 0},
+        {u"far-24dB"_s, v, {}, {}, Room::Far, -24},
+        {u"clipped"_s, v, {}, {}, Room::Clipped, 10},
+        {u"child-pitch"_s, v, {}, {u"pitch"_s, u"450"_s, u"tempo"_s, u"0.9"_s}, Room::Dry, 0},
+        {u"carrier-wo-yao"_s, v, u"wo3 yao4"_s, {}, Room::Dry, 0},
+        {u"carrier-kan-kan"_s, v, u"kan4 kan5"_s, {}, Room::Dry, 0},
+    };
+}
+
+QList<Condition> voiceVariety()
+{
+    using Room = Condition::Room;
+    return {
+        {u"slow"_s, {{u"slow"_s, QString(), 105, 50}}, {}, {}, Room::Dry, 0},
+        {u"fast"_s, {{u"fast"_s, QString(), 220, 50}}, {}, {}, Room::Dry, 0},
+        {u"high-pitch"_s, {{u"high"_s, QString(), 150, 90}}, {}, {}, Room::Dry, 0},
+        {u"low-pitch"_s, {{u"low"_s, QString(), 150, 15}}, {}, {}, Room::Dry, 0},
+        {u"espeak-child"_s, {{u"child"_s, u"+f4"_s, 135, 95}}, {}, {}, Room::Dry, 0},
+    };
+}
+
+// ---- the corpus ----------------------------------------------------------------------------
+
+Corpus::Corpus(const QString &dir, const speech::PinyinTable &table) : m_dirPath(dir), m_dir(dir), m_table(table)
+{
+    QDir().mkpath(dir);
+}
+
+QString Corpus::pinyinOf(const QString &text) const
+{
+    static const QRegularExpression punctuation(u"[，。？！、；：,.?!;:“”\"'（）()\\s]+"_s);
+    QStringList clauses;
+    for (const QString &clause : text.split(punctuation, Qt::SkipEmptyParts)) {
+        const auto ways = m_table.pronounce(clause);
+        if (ways.isEmpty())
+            return {};
+        clauses << speech::pinyin::joinNumbered(ways.front());
+    }
+    return clauses.join(u", "_s);
+}
+
+QString Corpus::tonelessReading(const QString &text) const
+{
+    static const QRegularExpression punctuation(u"[，。？！、；：,.?!;:“”\"'（）()\\s]+"_s);
+    QStringList bases;
+    for (const QString &clause : text.split(punctuation, Qt::SkipEmptyParts)) {
+        const auto ways = m_table.pronounce(clause);
+        if (ways.isEmpty())
+            return {};
+        for (const speech::pinyin::Syllable &s : ways.front())
+            bases << s.base();
+    }
+    return bases.join(u' ');
+}
+
+QList<float> Corpus::speak(const QString &pinyin, const Voice &voice, const QStringList &effects,
+                           const QString &cacheName)
+{
+    const QString path = m_dir.filePath(cacheName + u".wav"_s);
+    if (QFile::exists(path))
+        return readWav(path);
+    const QString raw = m_dir.filePath(u"tmp-espeak.wav"_s);
+    run(u"espeak-ng"_s, {u"-v"_s, u"cmn-latn-pinyin"_s + voice.variant, u"-s"_s, QString::number(voice.speed),
+                         u"-p"_s, QString::number(voice.pitch), u"-w"_s, raw, pinyin});
+    QString source = raw;
+    if (!effects.isEmpty()) {
+        source = m_dir.filePath(u"tmp-effects.wav"_s);
+        run(u"sox"_s, QStringList{raw, u"-r"_s, QString::number(Rate), source} + effects);
+    }
+    const QList<float> s = readWav(source);
+    writeWav(path, s);
+    return s;
+}
+
+Clip Corpus::word(const QString &word, const Condition &condition, const Voice &voice)
+{
+    const auto ways = m_table.pronounce(word);
+    if (ways.isEmpty())
+        die(u"no pinyin for "_s + word);
+    const QString spoken = (condition.carrier.isEmpty() ? QString() : condition.carrier + u' ')
+        + speech::pinyin::joinNumbered(ways.front());
+    // Conditions of the room share the dry recording of the word.
+    const bool plain = condition.carrier.isEmpty() && condition.voiceEffects.isEmpty();
+    const QString dryName = u"dry-%1-%2-%3"_s.arg(plain ? u"plain"_s : condition.name, voice.name, word);
+    const QList<float> said = speak(spoken, voice, condition.voiceEffects, dryName);
+
+    Clip clip;
+    clip.samples = QList<float>(qsizetype(Rate * LeadSeconds), 0.0f) + said
+        + QList<float>(qsizetype(Rate * TrailSeconds), 0.0f);
+    clip.speechEnd = speechEnd(clip.samples);
+    if (condition.room == Condition::Room::Dry)
+        return clip;
+
+    const QString path = m_dir.filePath(u"%1-%2-%3.wav"_s.arg(condition.name, voice.name, word));
+    if (QFile::exists(path)) {
+        clip.samples = readWav(path);
+        return clip;
+    }
+    const qint64 from = qint64(Rate * LeadSeconds);
+    QList<float> &s = clip.samples;
+    switch (condition.room) {
+    case Condition::Room::Dry:
+        break;
+    case Condition::Room::PinkNoise:
+        mixBelow(s, from, clip.speechEnd, pieceOf(pinkTrack(), s.size(), path), condition.levelDb);
+        break;
+    case Condition::Room::Babble:
+        mixBelow(s, from, clip.speechEnd, pieceOf(babbleTrack(), s.size(), path), condition.levelDb);
+        break;
+    case Condition::Room::Reverb:
+        s = reverberate(s);
+        break;
+    case Condition::Room::Far: {
+        // Farther away: quieter, over the microphone's own hiss (about -66 dBFS).
+        scale(s, std::pow(10.0, condition.levelDb / 20));
+        const QList<float> h = pieceOf(hissTrack(), s.size(), path);
+        for (qsizetype i = 0; i < s.size(); ++i)
+            s[i] += h[i];
+        break;
+    }
+    case Condition::Room::Clipped: {
+        // Shouted into the microphone: the loudest part levelDb over full scale, cut flat.
+        float peak = 0;
+        for (float x : std::as_const(s))
+            peak = std::max(peak, std::abs(x));
+        scale(s, std::pow(10.0, condition.levelDb / 20) / std::max(peak, 1e-6f));
+        for (float &x : s)
+            x = std::clamp(x, -1.0f, 1.0f);
+        break;
+    }
+    }
+    writeWav(path, s);
+    return clip;
+}
+
+QList<float> Corpus::reverberate(const QList<float> &samples)
+{
+    const QString in = m_dir.filePath(u"tmp-dry.wav"_s);
+    const QString out = m_dir.filePath(u"tmp-reverb.wav"_s);
+    writeWav(in, samples);
+    // A living room: a good half second of reverberation, soft furnishings damping the highs.
+    run(u"sox"_s, {in, out, u"reverb"_s, u"60"_s, u"50"_s, u"80"_s, u"100"_s, u"5"_s});
+    QList<float> wet = readWav(out);
+    wet.resize(samples.size());
+    // The same loudness as the dry word.
+    scale(wet, std::sqrt(powerOf(samples) / std::max(powerOf(wet), 1e-12)));
+    return wet;
+}
+
+QList<float> Corpus::noise(const QString &type, double seconds, double rmsDb)
+{
+    const QString path = m_dir.filePath(u"tmp-noise.wav"_s);
+    // -R: the same noise every time, so that runs compare.
+    run(u"sox"_s, {u"-R"_s, u"-n"_s, u"-r"_s, QString::number(Rate), u"-c"_s, u"1"_s, u"-b"_s, u"16"_s, path,
+                   u"synth"_s, QString::number(seconds, 'f', 2), type});
+    QList<float> n = readWav(path);
+    scale(n, std::sqrt(std::pow(10.0, rmsDb / 10) / std::max(powerOf(n), 1e-12)));
+    return n;
+}
+
+QList<float> Corpus::background(const QString &name, const std::function<QList<float>()> &make)
+{
+    const QString path = m_dir.filePath(u"bg-"_s + name + u".wav"_s);
+    if (QFile::exists(path))
+        return readWav(path);
+    const QList<float> s = make();
+    writeWav(path, s);
+    return s;
+}
+
+QList<float> Corpus::pinkTrack()
+{
+    if (m_pink.isEmpty())
+        m_pink = background(u"pink-track"_s, [this] { return noise(u"pinknoise"_s, 60, -20); });
+    return m_pink;
+}
+
+QList<float> Corpus::hissTrack()
+{
+    if (m_hiss.isEmpty())
+        m_hiss = background(u"hiss-track"_s, [this] { return noise(u"whitenoise"_s, 30, -66); });
+    return m_hiss;
+}
+
+QList<float> Corpus::babbleTrack()
+{
+    if (!m_babble.isEmpty())
+        return m_babble;
+    m_babble = background(u"babble-track"_s, [this] {
+        if (m_babbleSentences.isEmpty())
+            die(u"the babble needs the everyday sentences first"_s);
+        // Three talkers at once, each reading on without pause, at equal loudness.
+        constexpr qsizetype Length = Rate * 60;
+        QList<float> mix(Length, 0.0f);
+        const QList<Voice> &voices = everydayVoices();
+        for (int talker = 0; talker < 3; ++talker) {
+            QList<float> track;
+            QRandomGenerator random(100 + talker);
+            while (track.size() < Length) {
+                const QString &text = m_babbleSentences[random.bounded(int(m_babbleSentences.size()))];
+                track += say(Sentence{text, pinyinOf(text), voices[talker * 2]});
+                track += QList<float>(Rate / 8, 0.0f);
+            }
+            scale(track, std::sqrt(0.01 / std::max(powerOf(track, 0, Length), 1e-12)));
+            for (qsizetype i = 0; i < Length; ++i)
+                mix[i] += track[i];
+        }
+        return mix;
+    });
+    return m_babble;
+}
+
+// ---- everyday speech -----------------------------------------------------------------------
+
+QList<QString> Corpus::everydaySentences(const QString &textFile, const QStringList &wordsToAvoid,
+                                         QStringList *dropped)
+{
+    QFile f(textFile);
+    if (!f.open(QIODevice::ReadOnly))
+        die(u"cannot read "_s + textFile);
+    QStringList avoid;
+    for (const QString &w : wordsToAvoid) {
+        const QString reading = tonelessReading(w);
+        if (!reading.isEmpty())
+            avoid << u' ' + reading + u' ';
+    }
+    QList<QString> kept;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QString reading = u' ' + tonelessReading(line) + u' ';
+        const bool sayable = reading.size() > 2 && !pinyinOf(line).isEmpty();
+        const bool holdsWord = std::any_of(wordsToAvoid.cbegin(), wordsToAvoid.cend(),
+                                           [&](const QString &w) { return line.contains(w); })
+            || std::any_of(avoid.cbegin(), avoid.cend(), [&](const QString &a) { return reading.contains(a); });
+        if (!sayable || holdsWord) {
+            if (dropped)
+                *dropped << line;
+            continue;
+        }
+        kept << line;
+    }
+    m_babbleSentences = kept;
+    return kept;
+}
+
+QList<Sentence> Corpus::everydayStream(const QList<QString> &sentences, const QList<Voice> &voices,
+                                       double minSeconds) const
+{
+    // Roughly three seconds a sentence; the caller stops once it has heard enough.
+    QList<Sentence> stream;
+    QRandomGenerator random(2024);
+    const qsizetype wanted = qsizetype(minSeconds / 2.0) + 1;
+    while (stream.size() < wanted) {
+        QList<QString> order = sentences;
+        std::shuffle(order.begin(), order.end(), random);
+        for (const QString &text : std::as_const(order))
+            stream << Sentence{text, pinyinOf(text), voices[random.bounded(int(voices.size()))]};
+    }
+    return stream;
+}
+
+QList<float> Corpus::say(const Sentence &sentence)
+{
+    return speak(sentence.pinyin, sentence.voice, {},
+                 u"say-%1-%2"_s.arg(sentence.voice.name).arg(stableSeed(sentence.text), 8, 16, QLatin1Char('0')));
+}
+
+} // namespace bench
