@@ -190,10 +190,12 @@ private:
     Totals &m_totals;
 };
 
+// One clip of a session: the decoder goes on from the clip before, as it does between the
+// words a child says.
 Outcome run(KeywordDecoder &decoder, const QList<float> &samples, qint64 end, Totals &totals)
 {
     Outcome o;
-    decoder.restart();
+    end += decoder.samplesTaken();
     Feeder feeder(decoder, totals);
     auto take = [&](const KeywordDecoder::Event &e, qint64 cpuNs) {
         if (e.kind == KeywordDecoder::Event::Unsure) {
@@ -231,6 +233,7 @@ ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<
                              Totals &totals, bool loud)
 {
     ConditionResult r;
+    decoder.restart();
     for (ScreenWords &screen : screens) {
         decoder.setKeywords(screen.live);
         for (const Voice &voice : c.voices) {
@@ -352,10 +355,18 @@ int main(int argc, char **argv)
     const QCommandLineOption t4(u"t4"_s, u"Threshold of longer words."_s, u"p"_s);
     const QCommandLineOption paths(u"paths"_s, u"Active search paths."_s, u"n"_s);
     const QCommandLineOption blanks(u"blanks"_s, u"Trailing blanks before a keyword fires."_s, u"n"_s);
+    const QCommandLineOption pause(u"pause-ms"_s, u"Quiet after which the spotter decides at once (0: wait)."_s,
+                                   u"ms"_s);
+    const QCommandLineOption margin(u"flush-margin"_s, u"Silent tail past the sound heard, when deciding at once."_s,
+                                    u"ms"_s);
+    const QCommandLineOption shortClips(u"short-clips"_s, u"Words that are no command and noises (0: skip)."_s, u"on"_s,
+                                        u"1"_s);
+    const QCommandLineOption reset(u"reset"_s, u"Reset the stream after a keyword (0 or 1)."_s, u"on"_s);
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, liveWords,
-                    idleSeconds, probe, boost, t2, t3, t4, paths, blanks, verbose, showKeywords});
+                    idleSeconds, probe, boost, t2, t3, t4, paths, blanks, pause, margin, reset, shortClips,
+                    verbose, showKeywords});
     cli.process(app);
 
     KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(cli.value(programDir));
@@ -366,6 +377,9 @@ int main(int argc, char **argv)
     if (cli.isSet(t4)) s.threshold4 = cli.value(t4).toFloat();
     if (cli.isSet(paths)) s.maxActivePaths = cli.value(paths).toInt();
     if (cli.isSet(blanks)) s.trailingBlanks = cli.value(blanks).toInt();
+    if (cli.isSet(pause)) s.pauseMs = cli.value(pause).toInt();
+    if (cli.isSet(margin)) s.flushMarginMs = cli.value(margin).toInt();
+    if (cli.isSet(reset)) s.resetAfterKeyword = cli.value(reset).toInt() != 0;
     if (!config.complete())
         die(u"the library or model is missing in "_s + cli.value(programDir));
 
@@ -399,7 +413,7 @@ int main(int argc, char **argv)
         die(e.message());
     }
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
-    KeywordDecoder decoder(model);
+    KeywordDecoder decoder(model, s);
 
     QList<ScreenWords> screens;
     const QList<PhraseEntry> menu = phrasesOf(setFiles.front());
@@ -440,7 +454,9 @@ int main(int argc, char **argv)
 
     out() << "keyword spotter: boost " << s.boost << ", thresholds " << s.threshold2 << " / " << s.threshold3 << " / "
           << s.threshold4 << " (2 / 3 / 4+ syllables), " << s.maxActivePaths << " paths, " << s.trailingBlanks
-          << " trailing blank(s)" << Qt::endl
+          << " trailing blank(s); decides after a pause of " << s.pauseMs << " ms (tail "
+          << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
+          << Qt::endl
           << Qt::endl;
 
     // ---- command words under the conditions of a home ----
@@ -483,7 +499,7 @@ int main(int argc, char **argv)
     }
 
     // ---- short clips that are no command ----
-    if (!isQuick) {
+    if (!isQuick && cli.value(shortClips).toInt() != 0) {
         int trials = 0, accepts = 0;
         const QStringList other = {
             u"老鼠"_s, u"老师"_s, u"报纸"_s, u"黑板"_s, u"长江"_s, u"海边"_s, u"海军"_s, u"鸭蛋"_s, u"大象"_s,
@@ -494,6 +510,7 @@ int main(int argc, char **argv)
             u"帮忙"_s, u"米饭"_s, u"退后"_s, u"你好"_s, u"谢谢"_s, u"妈妈"_s, u"爸爸"_s, u"再见"_s, u"学校"_s,
         };
         const Condition plain = homeConditions().front();
+        decoder.restart();
         for (const Voice &v : plain.voices) {
             for (const QString &word : other) {
                 const Clip clip = corpus.word(word, plain, v);
@@ -553,6 +570,7 @@ int main(int argc, char **argv)
             {u"tones"_s, corpus.background(u"tones"_s, tones)},
         };
         int noiseTrials = 0, noiseAccepts = 0;
+        decoder.restart();
         for (const auto &[name, samples] : backgrounds) {
             for (ScreenWords &screen : screens) {
                 decoder.setKeywords(screen.live);
@@ -576,7 +594,7 @@ int main(int argc, char **argv)
         std::vector<std::unique_ptr<KeywordDecoder>> listeners;
         QList<QMap<QString, int>> accepted(screens.size());
         for (const ScreenWords &screen : std::as_const(screens)) {
-            listeners.push_back(std::make_unique<KeywordDecoder>(model));
+            listeners.push_back(std::make_unique<KeywordDecoder>(model, s));
             listeners.back()->setKeywords(screen.live);
         }
         const QList<Sentence> stream = corpus.everydayStream(sentences, everydayVoices(), streamMinutes * 60);
@@ -584,7 +602,18 @@ int main(int argc, char **argv)
         QRandomGenerator gaps(99);
         qsizetype toneAt = 0;
         double seconds = 0;
-        QString lastSentence;
+        qint64 fed = 0;
+        // Where each sentence lies in the stream, to name the one a false accept came from.
+        QList<std::tuple<qint64, qint64, QString>> spans;
+        const auto sentenceAt = [&](qint64 sample) -> QString {
+            for (auto it = spans.crbegin(); it != spans.crend(); ++it) {
+                const auto &[from, to, text] = *it;
+                if (from <= sample)
+                    return u"\"%1\" at %2 of %3 s"_s.arg(text, number(double(sample - from) / Rate, 2),
+                                                      number(double(to - from) / Rate, 2));
+            }
+            return QString();
+        };
         auto feedAll = [&](QList<float> samples) {
             for (float &x : samples) {
                 x += tone[toneAt];
@@ -597,18 +626,20 @@ int main(int argc, char **argv)
                         return;
                     ++accepted[k][e.text];
                     if (loud)
-                        out() << "  false accept " << screens[k].name << ' ' << e.text << " in \"" << lastSentence << '"'
+                        out() << "  false accept " << screens[k].name << ' ' << e.text << " in " << sentenceAt(e.decidedAt)
                               << Qt::endl;
                 });
             }
             seconds += double(samples.size()) / Rate;
+            fed += samples.size();
         };
         for (const Sentence &sentence : stream) {
             if (seconds >= streamMinutes * 60)
                 break;
             feedAll(QList<float>(qsizetype(Rate * (0.3 + 1.7 * gaps.generateDouble())), 0.0f));
-            lastSentence = sentence.text;
-            feedAll(corpus.say(sentence));
+            const QList<float> said = corpus.say(sentence);
+            spans.append({fed, fed + said.size(), sentence.text});
+            feedAll(said);
         }
         out() << Qt::endl
               << "false accepts in " << number(seconds / 60, 1) << " minutes of everyday Mandarin (television-like, "
@@ -694,10 +725,15 @@ int main(int argc, char **argv)
             while (!stop)
                 speaker.play(tone, 0);
         });
+        // The listening game is tuned as the spotter above.
+        QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
+                              u"--corpus"_s, cli.value(corpusDir)};
+        for (const QCommandLineOption *o : {&boost, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset}) {
+            if (cli.isSet(*o))
+                arguments << u"--"_s + o->names().constFirst() << cli.value(*o);
+        }
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir), u"--corpus"_s,
-                     cli.value(corpusDir)});
+        child.start(QCoreApplication::applicationFilePath(), arguments);
         child.waitForFinished(int(idle * 1000) + 60000);
         stop = true;
         room.join();

@@ -124,8 +124,42 @@ std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, cons
     model->m_api = api;
     model->m_spotter = spotter;
     model->m_tokens = readModelTokens(SpotterFiles::tokens(files.modelDir));
+    model->measureChunks();
     cache.models.insert(key, model);
     return model;
+}
+
+void SpotterModel::measureChunks()
+{
+    // The chunk size is the model's own: watch when a stream of silence becomes ready.
+    const SherpaOnnxOnlineStream *stream = nullptr;
+    try {
+        stream = m_api->createKeywordStreamWithKeywords(m_spotter, PlaceholderKeyword);
+    } catch (...) {
+        return;
+    }
+    if (!stream)
+        return;
+    const QList<float> piece(160, 0.0f);
+    QList<qint64> readyAt;
+    qint64 fed = 0;
+    try {
+        while (readyAt.size() < 3 && fed < 10 * AudioSource::SampleRate) {
+            m_api->acceptWaveform(stream, AudioSource::SampleRate, piece.constData(), int32_t(piece.size()));
+            fed += piece.size();
+            while (readyAt.size() < 3 && m_api->isKeywordStreamReady(m_spotter, stream)) {
+                readyAt << fed;
+                m_api->decodeKeywordStream(m_spotter, stream);
+            }
+        }
+    } catch (...) {
+        readyAt.clear();
+    }
+    m_api->destroyOnlineStream(stream);
+    if (readyAt.size() == 3) {
+        m_firstChunk = readyAt[0];
+        m_chunkShift = readyAt[2] - readyAt[1];
+    }
 }
 
 SpotterModel::~SpotterModel()
@@ -136,7 +170,11 @@ SpotterModel::~SpotterModel()
 
 // ---- KeywordDecoder ----------------------------------------------------------------------
 
-KeywordDecoder::KeywordDecoder(std::shared_ptr<SpotterModel> model) : m_model(std::move(model)) {}
+KeywordDecoder::KeywordDecoder(std::shared_ptr<SpotterModel> model, const SpotterSettings &settings)
+    : m_model(std::move(model)), m_settings(settings),
+      m_voice(settings.pauseMs > 0 ? std::max(1, settings.pauseMs / 10) : 0)
+{
+}
 
 KeywordDecoder::~KeywordDecoder()
 {
@@ -157,6 +195,8 @@ bool KeywordDecoder::setKeywords(const KeywordList &keywords)
     if (!m_stream)
         return false;
     m_keywords = keywords;
+    m_streamSamples = 0;
+    m_streamChunks = 0;
     return true;
 }
 
@@ -182,11 +222,40 @@ QList<KeywordDecoder::Event> KeywordDecoder::accept(const float *samples, qsizet
     if (!m_stream || count <= 0)
         return events;
     m_samplesTaken += count;
-    m_model->api().acceptWaveform(m_stream, AudioSource::SampleRate, samples, int32_t(count));
+    feedStream(samples, count);
     decodeReady(events);
-    if (m_voice.unheardSpeechEnded(samples, count))
+    const VoiceActivity::Findings found = m_voice.take(samples, count);
+    if (found.paused)
+        flush(events);
+    if (found.unheardSpeech)
         events << Event{Event::Unsure, QString(), m_samplesTaken};
     return events;
+}
+
+void KeywordDecoder::feedStream(const float *samples, qsizetype count)
+{
+    if (!m_stream || count <= 0)
+        return;
+    m_model->api().acceptWaveform(m_stream, AudioSource::SampleRate, samples, int32_t(count));
+    m_streamSamples += count;
+}
+
+void KeywordDecoder::flush(QList<Event> &events)
+{
+    // Silence up to the chunk that holds the sound so far and a margin after it: the spotter
+    // decides on the last word now rather than after a third of a second more of the room.
+    const qint64 first = m_model->firstChunkSamples();
+    const qint64 shift = m_model->chunkShiftSamples();
+    if (!m_stream || shift <= 0)
+        return;
+    const qint64 wanted = m_streamSamples + qint64(m_settings.flushMarginMs) * AudioSource::SampleRate / 1000;
+    const qint64 chunks = std::max(m_streamChunks + 1, (wanted + shift - 1) / shift);
+    const qint64 needed = first + (chunks - 1) * shift;
+    if (needed > m_streamSamples) {
+        const QList<float> tail(needed - m_streamSamples, 0.0f);
+        feedStream(tail.constData(), tail.size());
+    }
+    decodeReady(events);
 }
 
 QList<KeywordDecoder::Event> KeywordDecoder::finish()
@@ -216,13 +285,15 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
 {
     while (api.isKeywordStreamReady(spotter, m_stream)) {
         api.decodeKeywordStream(spotter, m_stream);
+        ++m_streamChunks;
         const SherpaOnnxKeywordResult *r = api.getKeywordResult(spotter, m_stream);
         const QString tag = r && r->keyword ? QString::fromUtf8(r->keyword) : QString();
         if (r)
             api.destroyKeywordResult(r);
         if (tag.isEmpty())
             continue;
-        api.resetKeywordStream(spotter, m_stream);
+        if (m_settings.resetAfterKeyword)
+            api.resetKeywordStream(spotter, m_stream);
         if (tag == u"-")
             continue; // the placeholder
         m_voice.keywordHeard();
@@ -236,9 +307,9 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
 
 // ---- voice activity ----------------------------------------------------------------------
 
-bool KeywordDecoder::VoiceActivity::unheardSpeechEnded(const float *samples, qsizetype count)
+KeywordDecoder::VoiceActivity::Findings KeywordDecoder::VoiceActivity::take(const float *samples, qsizetype count)
 {
-    bool ended = false;
+    Findings findings;
     constexpr int FrameSize = int(std::size(decltype(m_partial){}));
     while (count > 0) {
         const int take = int(std::min<qsizetype>(count, FrameSize - m_partialCount));
@@ -247,20 +318,22 @@ bool KeywordDecoder::VoiceActivity::unheardSpeechEnded(const float *samples, qsi
         samples += take;
         count -= take;
         if (m_partialCount == FrameSize) {
-            ended = frame(m_partial) || ended;
+            frame(m_partial, findings);
             m_partialCount = 0;
         }
     }
-    return ended;
+    return findings;
 }
 
-bool KeywordDecoder::VoiceActivity::frame(const float *samples)
+void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findings)
 {
     // 10 ms frames. Speech: clearly above the background and not whisper-quiet. A stretch
     // ends after half a second of quiet; under a quarter second of speech is a knock or a
-    // cough, not a word.
-    constexpr double AboveFloorDb = 12, QuietestSpeechDb = -50, LowestFloorDb = -75;
-    constexpr int EndQuietFrames = 50, MinSpeechFrames = 25;
+    // cough, not a word. A pause, which lets the spotter decide at once, is shorter, and
+    // only counts the sound that is down at the background: the weak end of a quiet syllable
+    // is no pause.
+    constexpr double AboveFloorDb = 12, QuietestSpeechDb = -50, LowestFloorDb = -75, PauseAboveFloorDb = 6;
+    constexpr int EndQuietFrames = 50, MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
 
     double energy = 0;
     for (int i = 0; i < 160; ++i)
@@ -285,14 +358,23 @@ bool KeywordDecoder::VoiceActivity::frame(const float *samples)
         }
         ++m_speechFrames;
         m_quietFrames = 0;
-        return false;
+        m_pausedFrames = 0;
+        m_paused = false;
+        return;
     }
-    if (!m_inSegment || ++m_quietFrames < EndQuietFrames)
-        return false;
+    if (!m_inSegment)
+        return;
+    ++m_quietFrames;
+    m_pausedFrames = db < m_floorDb + PauseAboveFloorDb ? m_pausedFrames + 1 : 0;
+    if (m_pauseFrames > 0 && !m_paused && m_pausedFrames >= m_pauseFrames && m_speechFrames >= MinPausedSpeechFrames) {
+        m_paused = true;
+        findings.paused = true;
+    }
+    if (m_quietFrames < EndQuietFrames)
+        return;
     m_inSegment = false;
-    const bool unheard = m_speechFrames >= MinSpeechFrames && !m_keywordInSegment;
+    findings.unheardSpeech = findings.unheardSpeech || (m_speechFrames >= MinSpeechFrames && !m_keywordInSegment);
     m_keywordInSegment = false;
-    return unheard;
 }
 
 } // namespace speech

@@ -43,12 +43,20 @@ public:
     // Streams of one spotter are decoded one at a time.
     QMutex &decodeLock() { return m_decodeLock; }
 
+    // How the model takes its sound: a stream can first be decoded once it holds
+    // firstChunkSamples, then again after every chunkShiftSamples more.
+    qint64 firstChunkSamples() const { return m_firstChunk; }
+    qint64 chunkShiftSamples() const { return m_chunkShift; }
+
 private:
     SpotterModel() = default;
+    void measureChunks();
     const SherpaOnnxApi *m_api = nullptr;
     const SherpaOnnxKeywordSpotter *m_spotter = nullptr;
     QSet<QString> m_tokens;
     QMutex m_decodeLock;
+    qint64 m_firstChunk = 0;
+    qint64 m_chunkShift = 0;
 };
 
 // Runs 16 kHz samples through the spotter with the current keyword list and says what was
@@ -65,7 +73,7 @@ public:
         qint64 decidedAt;    // samples of input taken when it was decided
     };
 
-    explicit KeywordDecoder(std::shared_ptr<SpotterModel> model);
+    KeywordDecoder(std::shared_ptr<SpotterModel> model, const SpotterSettings &settings);
     ~KeywordDecoder();
     KeywordDecoder(const KeywordDecoder &) = delete;
     KeywordDecoder &operator=(const KeywordDecoder &) = delete;
@@ -78,6 +86,8 @@ public:
 
     QList<Event> accept(const float *samples, qsizetype count);
     QList<Event> accept(const QList<float> &samples) { return accept(samples.constData(), samples.size()); }
+    // Samples of input taken since the last restart.
+    qint64 samplesTaken() const { return m_samplesTaken; }
     // The input has ended: a short tail of silence lets the last word be decided.
     QList<Event> finish();
     // Forgets the input so far (a new recording follows), keeping the keywords.
@@ -89,13 +99,20 @@ private:
     class VoiceActivity
     {
     public:
-        // True when a stretch of speech without any keyword has just ended.
-        bool unheardSpeechEnded(const float *samples, qsizetype count);
+        struct Findings
+        {
+            bool paused = false;         // the voice has just fallen quiet for the pause time
+            bool unheardSpeech = false;  // a stretch of speech without any keyword has ended
+        };
+        explicit VoiceActivity(int pauseFrames = 0) : m_pauseFrames(pauseFrames) {}
+        Findings take(const float *samples, qsizetype count);
         void keywordHeard() { m_keywordInSegment = true; }
-        void reset() { *this = VoiceActivity(); }
+        void reset() { *this = VoiceActivity(m_pauseFrames); }
 
     private:
-        bool frame(const float *samples);
+        void frame(const float *samples, Findings &findings);
+        int m_pauseFrames;
+        bool m_paused = false;
         float m_partial[160] = {};
         int m_partialCount = 0;
         double m_floorDb = 0;
@@ -104,16 +121,24 @@ private:
         bool m_keywordInSegment = false;
         int m_speechFrames = 0;
         int m_quietFrames = 0;
+        int m_pausedFrames = 0;
     };
 
+    void feedStream(const float *samples, qsizetype count);
+    // The voice has paused: lets the spotter decide on the sound so far at once.
+    void flush(QList<Event> &events);
     void decodeReady(QList<Event> &events);
     void decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnnxKeywordSpotter *spotter, QList<Event> &events);
 
     std::shared_ptr<SpotterModel> m_model;
+    SpotterSettings m_settings;
     const SherpaOnnxOnlineStream *m_stream = nullptr;
     KeywordList m_keywords;
     VoiceActivity m_voice;
     qint64 m_samplesTaken = 0;
+    // The stream's own count: sound fed (the silent tails too), and chunks decoded.
+    qint64 m_streamSamples = 0;
+    qint64 m_streamChunks = 0;
 };
 
 } // namespace speech

@@ -51,7 +51,7 @@ public:
             report(u"语音识别模型没能载入，游戏听不到孩子说话，可以用鼠标玩。（%1）"_s.arg(e.message()));
             return;
         }
-        m_decoder = std::make_unique<KeywordDecoder>(m_model);
+        m_decoder = std::make_unique<KeywordDecoder>(m_model, m_config.settings);
     }
 
     void setPhrases(const QList<PhraseEntry> &phrases)

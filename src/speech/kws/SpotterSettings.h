@@ -23,6 +23,17 @@ struct SpotterSettings
     int maxActivePaths = 24;
     int trailingBlanks = 1;
 
+    // The spotter decides in chunks of a third of a second and needs a little sound after a
+    // word. When the voice has been quiet this long, the spotter gets a silent tail at once
+    // instead of waiting for the room's sound (0: never); the tail reaches this far past the
+    // sound heard so far.
+    int pauseMs = 150;
+    int flushMarginMs = 120;
+    // The spotter starts a new search after each keyword by itself. Resetting the stream as
+    // well throws away what the encoder heard just before, and on a continuous stream of
+    // turns it hears fewer words (benchmark: 44 % against 48 % of clean words).
+    bool resetAfterKeyword = false;
+
     float thresholdFor(int syllables) const
     {
         return syllables <= 2 ? threshold2 : syllables == 3 ? threshold3 : threshold4;

@@ -1,0 +1,109 @@
+#include "speech/SpeechError.h"
+#include "speech/kws/KeywordDecoder.h"
+#include "speech/kws/KeywordList.h"
+#include "speech/kws/PinyinTable.h"
+#include "support/SpeechKit.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace speech;
+
+// The spotter on synthetic Mandarin, straight through the decoder: when a word is decided,
+// and what is not taken for a command.
+class TestKeywordDecoder : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<SpotterModel> m_model;
+    std::shared_ptr<const PinyinTable> m_table;
+    const SpotterSettings m_settings;
+    constexpr static int Rate = 16000;
+
+    KeywordList gameWords() const
+    {
+        QList<PhraseEntry> phrases;
+        for (const QString &w : {u"老虎"_s, u"植物"_s, u"动物"_s, u"帮助"_s, u"返回"_s, u"退出"_s})
+            phrases << PhraseEntry{w, QString()};
+        return KeywordList::build(phrases, m_table.get(), m_model->tokens(), m_settings);
+    }
+
+    // The sound of a word, without the quiet espeak-ng leaves after it.
+    static QList<float> spoken(const QString &pinyin)
+    {
+        QList<float> s = testkit::synthesize(pinyin);
+        if (s.isEmpty())
+            qFatal("espeak-ng failed");
+        qsizetype end = s.size();
+        while (end > 0 && std::abs(s[end - 1]) < 1e-3f)
+            --end;
+        s.resize(end);
+        return s;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        REQUIRE_SPEECH_PART(testkit::hasProgram(u"espeak-ng"_s),
+                            "espeak-ng is not installed: there is no Mandarin speech to test with");
+        const QString folder = QStringLiteral(PROGRAM_DIR);
+        const SpotterFiles files{folder + u"/lib/libsherpa-onnx-c-api.so"_s, folder + u"/models/kws-zh"_s};
+        REQUIRE_SPEECH_PART(files.complete(), "the keyword model or the sherpa-onnx library is missing from the program folder");
+        try {
+            m_model = SpotterModel::load(files, m_settings);
+            m_table = PinyinTable::load(folder + u"/models/pinyin-zh.txt"_s);
+        } catch (const SpeechError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+    }
+
+    // A child's turns: words with quiet between them, as the microphone gives them (in 20 ms
+    // pieces). Each word is decided once its sound has stopped, without waiting for more room.
+    void decidesEachWordWhenTheVoiceStops_data()
+    {
+        QTest::addColumn<QStringList>("said"); // tone-numbered pinyin, one word a turn
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("one word") << QStringList{u"lao3 hu3"_s} << QStringList{u"老虎"_s};
+        QTest::newRow("two words in a row")
+            << QStringList{u"zhi2 wu4"_s, u"lao3 hu3"_s} << QStringList{u"植物"_s, u"老虎"_s};
+        QTest::newRow("the same word again")
+            << QStringList{u"lao3 hu3"_s, u"lao3 hu3"_s} << QStringList{u"老虎"_s, u"老虎"_s};
+        QTest::newRow("at the end of a short phrase") << QStringList{u"wo3 yao4 lao3 hu3"_s} << QStringList{u"老虎"_s};
+    }
+    void decidesEachWordWhenTheVoiceStops()
+    {
+        QFETCH(QStringList, said);
+        QFETCH(QStringList, heard);
+
+        KeywordDecoder decoder(m_model, m_settings);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        QList<float> sound = testkit::silence(0.5);
+        QList<qint64> ends;
+        for (const QString &pinyin : said) {
+            sound += spoken(pinyin);
+            ends << sound.size();
+            sound += testkit::silence(1.2);
+        }
+        QStringList got;
+        QList<qint64> waited;
+        constexpr qsizetype Piece = Rate / 50;
+        for (qsizetype at = 0; at < sound.size(); at += Piece) {
+            for (const KeywordDecoder::Event &e : decoder.accept(sound.constData() + at, std::min(Piece, sound.size() - at))) {
+                if (e.kind != KeywordDecoder::Event::Heard)
+                    continue;
+                got << e.text;
+                if (ends.size() >= got.size())
+                    waited << e.decidedAt - ends[got.size() - 1];
+            }
+        }
+        QCOMPARE(got, heard);
+        // Decided within a third of a second of the last sound: the spotter's own chunk of
+        // sound and trailing blanks alone would take longer.
+        for (qint64 w : std::as_const(waited))
+            QVERIFY2(w < Rate / 3, qPrintable(u"decided %1 ms after the word"_s.arg(w * 1000 / Rate)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeywordDecoder)
+#include "tst_KeywordDecoder.moc"
