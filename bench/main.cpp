@@ -361,11 +361,13 @@ int main(int argc, char **argv)
                                     u"ms"_s);
     const QCommandLineOption shortClips(u"short-clips"_s, u"Words that are no command and noises (0: skip)."_s, u"on"_s,
                                         u"1"_s);
+    const QCommandLineOption longestTurn(u"longest-turn"_s, u"Most speech before a keyword ends (0: no limit)."_s,
+                                         u"ms"_s);
     const QCommandLineOption reset(u"reset"_s, u"Reset the stream after a keyword (0 or 1)."_s, u"on"_s);
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, liveWords,
-                    idleSeconds, probe, boost, t2, t3, t4, paths, blanks, pause, margin, reset, shortClips,
+                    idleSeconds, probe, boost, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -379,6 +381,7 @@ int main(int argc, char **argv)
     if (cli.isSet(blanks)) s.trailingBlanks = cli.value(blanks).toInt();
     if (cli.isSet(pause)) s.pauseMs = cli.value(pause).toInt();
     if (cli.isSet(margin)) s.flushMarginMs = cli.value(margin).toInt();
+    if (cli.isSet(longestTurn)) s.longestTurnMs = cli.value(longestTurn).toInt();
     if (cli.isSet(reset)) s.resetAfterKeyword = cli.value(reset).toInt() != 0;
     if (!config.complete())
         die(u"the library or model is missing in "_s + cli.value(programDir));
@@ -456,7 +459,7 @@ int main(int argc, char **argv)
           << s.threshold4 << " (2 / 3 / 4+ syllables), " << s.maxActivePaths << " paths, " << s.trailingBlanks
           << " trailing blank(s); decides after a pause of " << s.pauseMs << " ms (tail "
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
-          << Qt::endl
+          << "; longest turn " << s.longestTurnMs << " ms" << Qt::endl
           << Qt::endl;
 
     // ---- command words under the conditions of a home ----
@@ -728,7 +731,7 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset}) {
+        for (const QCommandLineOption *o : {&boost, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);
         }

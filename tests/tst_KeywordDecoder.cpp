@@ -58,9 +58,10 @@ private Q_SLOTS:
         }
     }
 
-    // A child's turns: words with quiet between them, as the microphone gives them (in 20 ms
-    // pieces). Each word is decided once its sound has stopped, without waiting for more room.
-    void decidesEachWordWhenTheVoiceStops_data()
+    // Turns with quiet between them, as the microphone gives them (in 20 ms pieces). A child's
+    // word is decided once its sound has stopped, without waiting for more of the room; a
+    // game word at the end of a long sentence is somebody else's talk.
+    void hearsEachTurnWhenTheVoiceStops_data()
     {
         QTest::addColumn<QStringList>("said"); // tone-numbered pinyin, one word a turn
         QTest::addColumn<QStringList>("heard");
@@ -70,8 +71,11 @@ private Q_SLOTS:
         QTest::newRow("the same word again")
             << QStringList{u"lao3 hu3"_s, u"lao3 hu3"_s} << QStringList{u"老虎"_s, u"老虎"_s};
         QTest::newRow("at the end of a short phrase") << QStringList{u"wo3 yao4 lao3 hu3"_s} << QStringList{u"老虎"_s};
+        const QString sentence = u"zuo2 tian1 wan3 shang4 wo3 men5 zai4 dian4 shi4 li3 kan4 dao4 yi1 zhi1 lao3 hu3"_s;
+        QTest::newRow("at the end of a long sentence") << QStringList{sentence} << QStringList{};
+        QTest::newRow("alone after a long sentence") << QStringList{sentence, u"lao3 hu3"_s} << QStringList{u"老虎"_s};
     }
-    void decidesEachWordWhenTheVoiceStops()
+    void hearsEachTurnWhenTheVoiceStops()
     {
         QFETCH(QStringList, said);
         QFETCH(QStringList, heard);
@@ -93,8 +97,11 @@ private Q_SLOTS:
                 if (e.kind != KeywordDecoder::Event::Heard)
                     continue;
                 got << e.text;
-                if (ends.size() >= got.size())
-                    waited << e.decidedAt - ends[got.size() - 1];
+                // Against the end of the last turn that ended before it was decided.
+                qint64 end = -1;
+                for (qint64 x : std::as_const(ends))
+                    end = x <= e.decidedAt ? x : end;
+                waited << e.decidedAt - end;
             }
         }
         QCOMPARE(got, heard);

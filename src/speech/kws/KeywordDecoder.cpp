@@ -296,6 +296,11 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
             api.resetKeywordStream(spotter, m_stream);
         if (tag == u"-")
             continue; // the placeholder
+        // A child says a command alone or after a word or two; a keyword at the end of longer
+        // talk is a television's or a grown-up's sentence. Its stretch of speech ends as one
+        // that held no word.
+        if (m_settings.longestTurnMs > 0 && m_voice.speechMsSoFar() > m_settings.longestTurnMs)
+            continue;
         m_voice.keywordHeard();
         // A tag shared by homophones names no single phrase: unsure rather than a guess.
         if (const std::optional<QString> phrase = m_keywords.phraseFor(tag))
@@ -334,6 +339,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     // is no pause.
     constexpr double AboveFloorDb = 12, QuietestSpeechDb = -50, LowestFloorDb = -75, PauseAboveFloorDb = 6;
     constexpr int EndQuietFrames = 50, MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
+    constexpr qint64 BackgroundWindowFrames = 200;
 
     double energy = 0;
     for (int i = 0; i < 160; ++i)
@@ -348,6 +354,16 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     } else {
         m_floorDb += 0.002 * (db - m_floorDb); // the background may grow louder, slowly
     }
+    // Speech dips between its syllables; a sound that has not dipped for two seconds is the
+    // background (a television turned on, a fan), and not a long word.
+    while (!m_recentQuietest.empty() && m_recentQuietest.back().second >= db)
+        m_recentQuietest.pop_back();
+    m_recentQuietest.emplace_back(m_frames, db);
+    while (m_recentQuietest.front().first <= m_frames - BackgroundWindowFrames)
+        m_recentQuietest.pop_front();
+    if (m_frames >= BackgroundWindowFrames)
+        m_floorDb = std::max(m_floorDb, m_recentQuietest.front().second);
+    ++m_frames;
 
     const bool speech = db > m_floorDb + AboveFloorDb && db > QuietestSpeechDb;
     if (speech) {

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <deque>
 #include <memory>
 
 namespace speech {
@@ -107,6 +108,8 @@ private:
         explicit VoiceActivity(int pauseFrames = 0) : m_pauseFrames(pauseFrames) {}
         Findings take(const float *samples, qsizetype count);
         void keywordHeard() { m_keywordInSegment = true; }
+        // Speech in the current stretch (or the last one, while it may still go on).
+        int speechMsSoFar() const { return m_speechFrames * 10; }
         void reset() { *this = VoiceActivity(m_pauseFrames); }
 
     private:
@@ -117,6 +120,9 @@ private:
         int m_partialCount = 0;
         double m_floorDb = 0;
         bool m_floorKnown = false;
+        qint64 m_frames = 0;
+        // The quietest frames of the last seconds, oldest first, each quieter than the next.
+        std::deque<std::pair<qint64, double>> m_recentQuietest;
         bool m_inSegment = false;
         bool m_keywordInSegment = false;
         int m_speechFrames = 0;

@@ -33,6 +33,10 @@ struct SpotterSettings
     // well throws away what the encoder heard just before, and on a continuous stream of
     // turns it hears fewer words (benchmark: 44 % against 48 % of clean words).
     bool resetAfterKeyword = false;
+    // A keyword heard after more speech than this, without a half-second pause, is part of
+    // longer talk (0: no limit). A child's "我要老虎" is about a second; 1.5 s already cost
+    // words said slowly after "我要" or "看看" in the benchmark.
+    int longestTurnMs = 2000;
 
     float thresholdFor(int syllables) const
     {
