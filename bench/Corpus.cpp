@@ -179,28 +179,33 @@ Corpus::Corpus(const QString &dir, const speech::PinyinTable &table) : m_dirPath
     QDir().mkpath(dir);
 }
 
-QString Corpus::pinyinOf(const QString &text) const
+// The first reading of each clause of a text; empty when a clause cannot be read.
+QList<QList<speech::pinyin::Syllable>> Corpus::clauseReadings(const QString &text) const
 {
     static const QRegularExpression punctuation(u"[，。？！、；：,.?!;:“”\"'（）()\\s]+"_s);
-    QStringList clauses;
+    QList<QList<speech::pinyin::Syllable>> clauses;
     for (const QString &clause : text.split(punctuation, Qt::SkipEmptyParts)) {
         const auto ways = m_table.pronounce(clause);
         if (ways.isEmpty())
             return {};
-        clauses << speech::pinyin::joinNumbered(ways.front());
+        clauses << ways.front();
     }
+    return clauses;
+}
+
+QString Corpus::pinyinOf(const QString &text) const
+{
+    QStringList clauses;
+    for (const auto &clause : clauseReadings(text))
+        clauses << speech::pinyin::joinNumbered(clause);
     return clauses.join(u", "_s);
 }
 
 QString Corpus::tonelessReading(const QString &text) const
 {
-    static const QRegularExpression punctuation(u"[，。？！、；：,.?!;:“”\"'（）()\\s]+"_s);
     QStringList bases;
-    for (const QString &clause : text.split(punctuation, Qt::SkipEmptyParts)) {
-        const auto ways = m_table.pronounce(clause);
-        if (ways.isEmpty())
-            return {};
-        for (const speech::pinyin::Syllable &s : ways.front())
+    for (const auto &clause : clauseReadings(text)) {
+        for (const speech::pinyin::Syllable &s : clause)
             bases << s.base();
     }
     return bases.join(u' ');

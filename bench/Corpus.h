@@ -90,6 +90,7 @@ private:
     QList<float> pinkTrack();
     QList<float> hissTrack();
     QList<float> reverberate(const QList<float> &samples);
+    QList<QList<speech::pinyin::Syllable>> clauseReadings(const QString &text) const;
     QString pinyinOf(const QString &text) const;
 
     QString m_dirPath;
