@@ -18,7 +18,7 @@ class TestKeywordDecoder : public QObject
 private:
     std::shared_ptr<SpotterModel> m_model;
     std::shared_ptr<const PinyinTable> m_table;
-    const SpotterSettings m_settings;
+    const SpotterSettings m_settings{};
     constexpr static int Rate = 16000;
 
     KeywordList gameWords() const
