@@ -37,11 +37,6 @@ QList<float> readWav(const QString &path)
     }
 }
 
-void writeWav(const QString &path, const QList<float> &samples)
-{
-    testkit::writeWav(path, samples, Rate);
-}
-
 double powerOf(const QList<float> &s, qsizetype from, qsizetype to)
 {
     if (to < 0)
@@ -226,7 +221,7 @@ QList<float> Corpus::speak(const QString &pinyin, const Voice &voice, const QStr
         run(u"sox"_s, QStringList{raw, u"-r"_s, QString::number(Rate), source} + effects);
     }
     const QList<float> s = readWav(source);
-    writeWav(path, s);
+    testkit::writeWav(path, s);
     return s;
 }
 
@@ -287,7 +282,7 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
         break;
     }
     }
-    writeWav(path, s);
+    testkit::writeWav(path, s);
     return clip;
 }
 
@@ -295,7 +290,7 @@ QList<float> Corpus::reverberate(const QList<float> &samples)
 {
     const QString in = m_dir.filePath(u"tmp-dry.wav"_s);
     const QString out = m_dir.filePath(u"tmp-reverb.wav"_s);
-    writeWav(in, samples);
+    testkit::writeWav(in, samples);
     // A living room: a good half second of reverberation, soft furnishings damping the highs.
     run(u"sox"_s, {in, out, u"reverb"_s, u"60"_s, u"50"_s, u"80"_s, u"100"_s, u"5"_s});
     QList<float> wet = readWav(out);
@@ -322,7 +317,7 @@ QList<float> Corpus::background(const QString &name, const std::function<QList<f
     if (QFile::exists(path))
         return readWav(path);
     const QList<float> s = make();
-    writeWav(path, s);
+    testkit::writeWav(path, s);
     return s;
 }
 

@@ -114,7 +114,6 @@ double powerOf(const QList<float> &s, qsizetype from = 0, qsizetype to = -1);
 qint64 speechEnd(const QList<float> &s);
 
 QList<float> readWav(const QString &path);
-void writeWav(const QString &path, const QList<float> &samples);
 [[noreturn]] void die(const QString &why);
 
 } // namespace bench

@@ -8,6 +8,21 @@
 using namespace Qt::StringLiterals;
 using speech::CommandGrammar;
 
+namespace {
+
+// The reader refuses the text, and its reason names what is wrong.
+void verifyRefused(const QByteArray &xml, const QString &reason)
+{
+    try {
+        CommandGrammar::parse(xml);
+        QFAIL("the command set was accepted");
+    } catch (const speech::SpeechError &e) {
+        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+    }
+}
+
+} // namespace
+
 class TestCommandGrammar : public QObject
 {
     Q_OBJECT
@@ -136,12 +151,7 @@ void TestCommandGrammar::malformed()
 {
     QFETCH(QByteArray, xml);
     QFETCH(QString, reason);
-    try {
-        CommandGrammar::parse(xml);
-        QFAIL("a malformed grammar was accepted");
-    } catch (const speech::SpeechError &e) {
-        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
-    }
+    verifyRefused(xml, reason);
 }
 
 // Files made to hurt: each must be refused with a reason, quickly and in little memory.
@@ -192,12 +202,7 @@ void TestCommandGrammar::hostile()
 {
     QFETCH(QByteArray, xml);
     QFETCH(QString, reason);
-    try {
-        CommandGrammar::parse(xml);
-        QFAIL("a hostile grammar was accepted");
-    } catch (const speech::SpeechError &e) {
-        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
-    }
+    verifyRefused(xml, reason);
 }
 
 void TestCommandGrammar::hugeFileIsRefusedUnread()

@@ -3,6 +3,8 @@
 // Sound for the speech tests and the benchmark: WAV files, synthetic Mandarin, and the rule
 // that a missing speech part fails a test unless a packager opted out.
 
+#include "speech/audio/WavFileSource.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,8 +15,8 @@ namespace testkit {
 // espeak-ng, PulseAudio) skips the tests that need them instead of failing.
 bool missingSpeechAllowed();
 
-enum class WavFormat { Pcm16, Float32 };
-// Writes mono sound; Float32 keeps every value as it is, NaN included.
+using WavFormat = speech::WavFileSource::Encoding;
+// Writes mono sound (see WavFileSource::write); a file that cannot be written ends the test.
 void writeWav(const QString &path, const QList<float> &samples, int rate = 16000,
               WavFormat format = WavFormat::Pcm16);
 

@@ -2,11 +2,12 @@
 //   soundgen OUTPUT_DIR
 // understood.wav: a soft rising "ding-ding" for a word the game understood.
 
+#include "speech/SpeechError.h"
+#include "speech/audio/WavFileSource.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QList>
-#include <QtEndian>
 
 #include <cmath>
 #include <cstdio>
@@ -33,24 +34,6 @@ void addNote(QList<float> &out, double startSeconds, double hz, double seconds, 
     }
 }
 
-bool writeWav(const QString &path, const QList<float> &samples)
-{
-    QByteArray data(samples.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < samples.size(); ++i)
-        qToLittleEndian<qint16>(qint16(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767)), data.data() + 2 * i);
-    QByteArray wav("RIFF");
-    const auto u32 = [&wav](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
-    const auto u16 = [&wav](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
-    u32(quint32(36 + data.size()));
-    wav += "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(Rate); u32(Rate * 2); u16(2); u16(16);
-    wav += "data";
-    u32(quint32(data.size()));
-    wav += data;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(wav) == wav.size();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -67,8 +50,10 @@ int main(int argc, char **argv)
     QList<float> understood;
     addNote(understood, 0.0, 783.99, 0.35, 0.22);
     addNote(understood, 0.11, 1046.5, 0.45, 0.22);
-    if (!writeWav(out.filePath(QStringLiteral("understood.wav")), understood)) {
-        std::fputs("soundgen: cannot write the sounds\n", stderr);
+    try {
+        speech::WavFileSource::write(out.filePath(QStringLiteral("understood.wav")), understood, Rate);
+    } catch (const speech::SpeechError &e) {
+        std::fprintf(stderr, "soundgen: %s\n", qPrintable(e.message()));
         return 1;
     }
     return 0;

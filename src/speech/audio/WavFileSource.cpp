@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +40,32 @@ double sampleAt(const char *p, quint16 format, int bytes)
 }
 
 } // namespace
+
+void WavFileSource::write(const QString &path, const QList<float> &samples, int rate, Encoding encoding)
+{
+    const bool isFloat = encoding == Encoding::Float32;
+    const int bytes = isFloat ? 4 : 2;
+    QByteArray data(samples.size() * bytes, Qt::Uninitialized);
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        if (isFloat)
+            qToLittleEndian<float>(samples[i], data.data() + 4 * i);
+        else
+            qToLittleEndian<qint16>(qint16(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767)), data.data() + 2 * i);
+    }
+    QByteArray wav("RIFF");
+    const auto u32 = [&wav](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
+    const auto u16 = [&wav](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+    u32(quint32(36 + data.size()));
+    wav += "WAVEfmt ";
+    u32(16); u16(isFloat ? FormatFloat : FormatPcm); u16(1); u32(quint32(rate)); u32(quint32(rate * bytes));
+    u16(quint16(bytes)); u16(quint16(bytes * 8));
+    wav += "data";
+    u32(quint32(data.size()));
+    wav += data;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
+        throw SpeechError(u"cannot write %1: %2"_s.arg(path, file.errorString()));
+}
 
 WavFileSource::WavFileSource(const QString &path, QObject *parent) : AudioSource(parent), m_path(path)
 {

@@ -32,6 +32,12 @@ public:
     static constexpr int MinSampleRate = 4000;
     static constexpr int MaxSampleRate = 384000;
 
+    // Writes mono sound (tests, the benchmark, the build's sound maker). Float32 keeps every
+    // value as it is, NaN included; Pcm16 clamps. Throws SpeechError when it cannot write.
+    enum class Encoding { Pcm16, Float32 };
+    static void write(const QString &path, const QList<float> &samples, int rate = SampleRate,
+                      Encoding encoding = Encoding::Pcm16);
+
 private:
     void deliverNext();
 
