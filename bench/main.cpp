@@ -363,11 +363,14 @@ int main(int argc, char **argv)
                                         u"1"_s);
     const QCommandLineOption longestTurn(u"longest-turn"_s, u"Most speech before a keyword ends (0: no limit)."_s,
                                          u"ms"_s);
+    const QCommandLineOption talkOn(u"talk-on"_s, u"Speech after a keyword that makes it part of other talk (0: off)."_s,
+                                    u"ms"_s);
+    const QCommandLineOption hold(u"hold"_s, u"Longest wait for a pause after a keyword."_s, u"ms"_s);
     const QCommandLineOption reset(u"reset"_s, u"Reset the stream after a keyword (0 or 1)."_s, u"on"_s);
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, liveWords,
-                    idleSeconds, probe, boost, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, shortClips,
+                    idleSeconds, probe, boost, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -382,6 +385,8 @@ int main(int argc, char **argv)
     if (cli.isSet(pause)) s.pauseMs = cli.value(pause).toInt();
     if (cli.isSet(margin)) s.flushMarginMs = cli.value(margin).toInt();
     if (cli.isSet(longestTurn)) s.longestTurnMs = cli.value(longestTurn).toInt();
+    if (cli.isSet(talkOn)) s.talkOnMs = cli.value(talkOn).toInt();
+    if (cli.isSet(hold)) s.holdMs = cli.value(hold).toInt();
     if (cli.isSet(reset)) s.resetAfterKeyword = cli.value(reset).toInt() != 0;
     if (!config.complete())
         die(u"the library or model is missing in "_s + cli.value(programDir));
@@ -459,7 +464,8 @@ int main(int argc, char **argv)
           << s.threshold4 << " (2 / 3 / 4+ syllables), " << s.maxActivePaths << " paths, " << s.trailingBlanks
           << " trailing blank(s); decides after a pause of " << s.pauseMs << " ms (tail "
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
-          << "; longest turn " << s.longestTurnMs << " ms" << Qt::endl
+          << "; longest turn " << s.longestTurnMs << " ms; talking on " << s.talkOnMs << " ms (hold "
+          << s.holdMs << " ms)" << Qt::endl
           << Qt::endl;
 
     // ---- command words under the conditions of a home ----
@@ -731,7 +737,7 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn}) {
+        for (const QCommandLineOption *o : {&boost, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);
         }

@@ -60,7 +60,7 @@ private Q_SLOTS:
 
     // Turns with quiet between them, as the microphone gives them (in 20 ms pieces). A child's
     // word is decided once its sound has stopped, without waiting for more of the room; a
-    // game word at the end of a long sentence is somebody else's talk.
+    // game word at the end of a long sentence, or followed by more talk, is somebody else's.
     void hearsEachTurnWhenTheVoiceStops_data()
     {
         QTest::addColumn<QStringList>("said"); // tone-numbered pinyin, one word a turn
@@ -73,6 +73,8 @@ private Q_SLOTS:
         QTest::newRow("at the end of a short phrase") << QStringList{u"wo3 yao4 lao3 hu3"_s} << QStringList{u"老虎"_s};
         const QString sentence = u"zuo2 tian1 wan3 shang4 wo3 men5 zai4 dian4 shi4 li3 kan4 dao4 yi1 zhi1 lao3 hu3"_s;
         QTest::newRow("at the end of a long sentence") << QStringList{sentence} << QStringList{};
+        QTest::newRow("followed by more talk")
+            << QStringList{u"lao3 hu3 zai4 shan1 shang4 pao3 lai2 pao3 qu4"_s} << QStringList{};
         QTest::newRow("alone after a long sentence") << QStringList{sentence, u"lao3 hu3"_s} << QStringList{u"老虎"_s};
     }
     void hearsEachTurnWhenTheVoiceStops()

@@ -206,6 +206,7 @@ void KeywordDecoder::clearKeywords()
         m_model->api().destroyOnlineStream(m_stream);
     m_stream = nullptr;
     m_keywords = KeywordList();
+    m_waiting.reset();
 }
 
 void KeywordDecoder::restart()
@@ -227,6 +228,7 @@ QList<KeywordDecoder::Event> KeywordDecoder::accept(const float *samples, qsizet
     const VoiceActivity::Findings found = m_voice.take(samples, count);
     if (found.paused)
         flush(events);
+    decideWaiting(events);
     if (found.unheardSpeech)
         events << Event{Event::Unsure, QString(), m_samplesTaken};
     return events;
@@ -301,16 +303,55 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         // that held no word.
         if (m_settings.longestTurnMs > 0 && m_voice.speechMsSoFar() > m_settings.longestTurnMs)
             continue;
+        const bool earlierKeyword = m_voice.keywordInSegment();
         m_voice.keywordHeard();
         // A tag shared by homophones names no single phrase: unsure rather than a guess.
-        if (const std::optional<QString> phrase = m_keywords.phraseFor(tag))
-            events << Event{Event::Heard, *phrase, m_samplesTaken};
+        const std::optional<QString> phrase = m_keywords.phraseFor(tag);
+        const Event found = phrase ? Event{Event::Heard, *phrase, m_samplesTaken}
+                                   : Event{Event::Unsure, QString(), m_samplesTaken};
+        if (m_settings.talkOnMs <= 0)
+            events << found;
         else
-            events << Event{Event::Unsure, QString(), m_samplesTaken};
+            m_waiting = Waiting{found, m_voice.frames(), earlierKeyword}; // a newer one replaces it
     }
 }
 
+void KeywordDecoder::decideWaiting(QList<Event> &events)
+{
+    if (!m_waiting)
+        return;
+    const qint64 talkedOn = m_voice.risenSpeechFramesSince(m_waiting->foundFrame);
+    if (talkedOn * 10 >= m_settings.talkOnMs) {
+        // Part of somebody's sentence: its stretch of speech ends as one that held no word.
+        m_voice.keywordWithdrawn(m_waiting->earlierKeyword);
+    } else if (m_voice.quiet() || (m_voice.frames() - m_waiting->foundFrame) * 10 >= m_settings.holdMs) {
+        events << Event{m_waiting->event.kind, m_waiting->event.text, m_samplesTaken};
+    } else {
+        return;
+    }
+    m_waiting.reset();
+}
+
 // ---- voice activity ----------------------------------------------------------------------
+
+int KeywordDecoder::VoiceActivity::risenSpeechFramesSince(qint64 frame) const
+{
+    const qint64 back = m_frames - std::max<qint64>(frame, 0);
+    if (back <= 0)
+        return 0;
+    const auto size = qsizetype(m_recent.size());
+    const qsizetype from = size - qsizetype(std::min<qint64>(back, size));
+    if (from >= size)
+        return 0;
+    constexpr double RiseDb = 10;
+    double quietest = m_recent[from].db;
+    int risen = 0;
+    for (qsizetype i = from; i < size; ++i) {
+        quietest = std::min(quietest, double(m_recent[i].db));
+        risen += m_recent[i].speech && m_recent[i].db > quietest + RiseDb ? 1 : 0;
+    }
+    return risen;
+}
 
 KeywordDecoder::VoiceActivity::Findings KeywordDecoder::VoiceActivity::take(const float *samples, qsizetype count)
 {
@@ -340,6 +381,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     constexpr double AboveFloorDb = 12, QuietestSpeechDb = -50, LowestFloorDb = -75, PauseAboveFloorDb = 6;
     constexpr int EndQuietFrames = 50, MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
     constexpr qint64 BackgroundWindowFrames = 200;
+    constexpr qsizetype RecentFrames = 300;
 
     double energy = 0;
     for (int i = 0; i < 160; ++i)
@@ -366,6 +408,9 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     ++m_frames;
 
     const bool speech = db > m_floorDb + AboveFloorDb && db > QuietestSpeechDb;
+    m_recent.push_back({float(db), speech});
+    if (qsizetype(m_recent.size()) > RecentFrames)
+        m_recent.pop_front();
     if (speech) {
         if (!m_inSegment) {
             m_inSegment = true;

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace speech {
 
@@ -108,6 +109,14 @@ private:
         explicit VoiceActivity(int pauseFrames = 0) : m_pauseFrames(pauseFrames) {}
         Findings take(const float *samples, qsizetype count);
         void keywordHeard() { m_keywordInSegment = true; }
+        bool keywordInSegment() const { return m_keywordInSegment; }
+        void keywordWithdrawn(bool earlierKeyword) { m_keywordInSegment = earlierKeyword; }
+        // Between stretches of speech, or paused in one.
+        bool quiet() const { return !m_inSegment || m_paused; }
+        qint64 frames() const { return m_frames; }
+        // Speech since that frame that rises clearly above the quietest sound since then: new
+        // syllables, and not the dying echo of the last word or a steady noise.
+        int risenSpeechFramesSince(qint64 frame) const;
         // Speech in the current stretch (or the last one, while it may still go on).
         int speechMsSoFar() const { return m_speechFrames * 10; }
         void reset() { *this = VoiceActivity(m_pauseFrames); }
@@ -128,6 +137,12 @@ private:
         int m_speechFrames = 0;
         int m_quietFrames = 0;
         int m_pausedFrames = 0;
+        struct Loudness
+        {
+            float db;
+            bool speech;
+        };
+        std::deque<Loudness> m_recent; // the last three seconds, oldest first
     };
 
     void feedStream(const float *samples, qsizetype count);
@@ -135,12 +150,21 @@ private:
     void flush(QList<Event> &events);
     void decodeReady(QList<Event> &events);
     void decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnnxKeywordSpotter *spotter, QList<Event> &events);
+    // A keyword found while the voice went on, waiting to see whether the talk goes on.
+    struct Waiting
+    {
+        Event event;
+        qint64 foundFrame;
+        bool earlierKeyword; // in the same stretch of speech
+    };
+    void decideWaiting(QList<Event> &events);
 
     std::shared_ptr<SpotterModel> m_model;
     SpotterSettings m_settings;
     const SherpaOnnxOnlineStream *m_stream = nullptr;
     KeywordList m_keywords;
     VoiceActivity m_voice;
+    std::optional<Waiting> m_waiting;
     qint64 m_samplesTaken = 0;
     // The stream's own count: sound fed (the silent tails too), and chunks decoded.
     qint64 m_streamSamples = 0;

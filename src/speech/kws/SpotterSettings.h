@@ -37,6 +37,15 @@ struct SpotterSettings
     // longer talk (0: no limit). A child's "我要老虎" is about a second; 1.5 s already cost
     // words said slowly after "我要" or "看看" in the benchmark.
     int longestTurnMs = 2000;
+    // A child stops after the word; a television talks on. A keyword found while the voice
+    // still goes on waits for the pause; if this much new speech comes first (sound rising
+    // clearly above the quietest since: a syllable, not an echo or a steady noise), it was
+    // part of other talk (0: take it at once). With neither, it is taken after holdMs. In the
+    // benchmark this took false accepts from 5-10 to 0-2 an hour and cost no word; the price
+    // is in a reverberant room, where the echo hides the pause and a word waits for holdMs
+    // (taking it as soon as the echo had faded let false accepts back in).
+    int talkOnMs = 150;
+    int holdMs = 450;
 
     float thresholdFor(int syllables) const
     {
