@@ -100,17 +100,22 @@ QList<float> pieceOf(const QList<float> &track, qsizetype length, const QString 
 
 // Adds the background so that the speech stands snrDb above it; speech power is taken over
 // the spoken part only, so that the padding does not flatter it.
-void mixBelow(QList<float> &s, qint64 speechFrom, qint64 speechTo, QList<float> background, double snrDb)
+// The gap, at the same level, is the same background going on after the clip.
+void mixBelow(QList<float> &s, qint64 speechFrom, qint64 speechTo, QList<float> background, double snrDb,
+              QList<float> &gap)
 {
     const double speech = powerOf(s, speechFrom, speechTo);
     const double wanted = speech / std::pow(10.0, snrDb / 10);
-    scale(background, std::sqrt(wanted / std::max(powerOf(background), 1e-12)));
+    const double gain = std::sqrt(wanted / std::max(powerOf(background), 1e-12));
+    scale(background, gain);
     for (qsizetype i = 0; i < s.size(); ++i)
         s[i] += background[i];
+    scale(gap, gain);
 }
 
 constexpr double LeadSeconds = 0.5;
 constexpr double TrailSeconds = 1.0;
+constexpr double GapSeconds = 1.2;
 
 } // namespace
 
@@ -241,24 +246,33 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
     clip.samples = QList<float>(qsizetype(Rate * LeadSeconds), 0.0f) + said
         + QList<float>(qsizetype(Rate * TrailSeconds), 0.0f);
     clip.speechEnd = speechEnd(clip.samples);
+    clip.gap = QList<float>(qsizetype(Rate * GapSeconds), 0.0f);
     if (condition.room == Condition::Room::Dry)
         return clip;
 
     const QString path = m_dir.filePath(u"%1-%2-%3.wav"_s.arg(condition.name, voice.name, word));
-    if (QFile::exists(path)) {
+    const QString gapPath = m_dir.filePath(u"%1-%2-%3.gap.wav"_s.arg(condition.name, voice.name, word));
+    const bool noisy = condition.room == Condition::Room::PinkNoise || condition.room == Condition::Room::Babble
+        || condition.room == Condition::Room::Far;
+    if (QFile::exists(path) && (!noisy || QFile::exists(gapPath))) {
         clip.samples = readWav(path);
+        if (noisy)
+            clip.gap = readWav(gapPath);
         return clip;
     }
     const qint64 from = qint64(Rate * LeadSeconds);
     QList<float> &s = clip.samples;
+    const QString gapName = path + u"-gap"_s;
     switch (condition.room) {
     case Condition::Room::Dry:
         break;
     case Condition::Room::PinkNoise:
-        mixBelow(s, from, clip.speechEnd, pieceOf(pinkTrack(), s.size(), path), condition.levelDb);
+        clip.gap = pieceOf(pinkTrack(), clip.gap.size(), gapName);
+        mixBelow(s, from, clip.speechEnd, pieceOf(pinkTrack(), s.size(), path), condition.levelDb, clip.gap);
         break;
     case Condition::Room::Babble:
-        mixBelow(s, from, clip.speechEnd, pieceOf(babbleTrack(), s.size(), path), condition.levelDb);
+        clip.gap = pieceOf(babbleTrack(), clip.gap.size(), gapName);
+        mixBelow(s, from, clip.speechEnd, pieceOf(babbleTrack(), s.size(), path), condition.levelDb, clip.gap);
         break;
     case Condition::Room::Reverb:
         s = reverberate(s);
@@ -269,6 +283,7 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
         const QList<float> h = pieceOf(hissTrack(), s.size(), path);
         for (qsizetype i = 0; i < s.size(); ++i)
             s[i] += h[i];
+        clip.gap = pieceOf(hissTrack(), clip.gap.size(), gapName);
         break;
     }
     case Condition::Room::Clipped: {
@@ -283,6 +298,8 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
     }
     }
     testkit::writeWav(path, s);
+    if (noisy)
+        testkit::writeWav(gapPath, clip.gap);
     return clip;
 }
 

@@ -46,6 +46,8 @@ struct Clip
 {
     QList<float> samples;
     qint64 speechEnd = 0;
+    // The room until the next word: its background goes on (silence in a quiet room).
+    QList<float> gap;
 };
 
 // One sentence of the everyday stream, said by one voice.

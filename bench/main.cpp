@@ -175,15 +175,6 @@ public:
         }
         m_totals.audioSeconds += double(count) / Rate;
     }
-    void finish(const std::function<void(const KeywordDecoder::Event &, qint64)> &take)
-    {
-        const qint64 before = threadCpuNs();
-        const auto events = m_decoder.finish();
-        const qint64 cpu = threadCpuNs() - before;
-        m_totals.cpuSeconds += double(cpu) / 1e9;
-        for (const KeywordDecoder::Event &e : events)
-            take(e, cpu);
-    }
 
 private:
     KeywordDecoder &m_decoder;
@@ -192,10 +183,10 @@ private:
 
 // One clip of a session: the decoder goes on from the clip before, as it does between the
 // words a child says.
-Outcome run(KeywordDecoder &decoder, const QList<float> &samples, qint64 end, Totals &totals)
+Outcome run(KeywordDecoder &decoder, const Clip &clip, Totals &totals)
 {
     Outcome o;
-    end += decoder.samplesTaken();
+    const qint64 end = clip.speechEnd + decoder.samplesTaken();
     Feeder feeder(decoder, totals);
     auto take = [&](const KeywordDecoder::Event &e, qint64 cpuNs) {
         if (e.kind == KeywordDecoder::Event::Unsure) {
@@ -209,8 +200,8 @@ Outcome run(KeywordDecoder &decoder, const QList<float> &samples, qint64 end, To
         }
         o.heard << e.text;
     };
-    feeder.feed(samples.constData(), samples.size(), take);
-    feeder.finish(take);
+    feeder.feed(clip.samples.constData(), clip.samples.size(), take);
+    feeder.feed(clip.gap.constData(), clip.gap.size(), take);
     return o;
 }
 
@@ -239,7 +230,7 @@ ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<
         for (const Voice &voice : c.voices) {
             for (const PhraseEntry &word : std::as_const(screen.own)) {
                 const Clip clip = corpus.word(word.text, c, voice);
-                const Outcome o = run(decoder, clip.samples, clip.speechEnd, totals);
+                const Outcome o = run(decoder, clip, totals);
                 ++r.clips;
                 const bool allRight = !o.heard.isEmpty()
                     && std::all_of(o.heard.cbegin(), o.heard.cend(), [&](const QString &h) { return h == word.text; });
@@ -525,7 +516,7 @@ int main(int argc, char **argv)
                 const Clip clip = corpus.word(word, plain, v);
                 for (ScreenWords &screen : screens) {
                     decoder.setKeywords(screen.live);
-                    const Outcome o = run(decoder, clip.samples, clip.samples.size(), totals);
+                    const Outcome o = run(decoder, clip, totals);
                     ++trials;
                     if (!o.heard.isEmpty()) {
                         ++accepts;
@@ -583,7 +574,7 @@ int main(int argc, char **argv)
         for (const auto &[name, samples] : backgrounds) {
             for (ScreenWords &screen : screens) {
                 decoder.setKeywords(screen.live);
-                const Outcome o = run(decoder, samples, samples.size(), totals);
+                const Outcome o = run(decoder, Clip{samples, samples.size(), QList<float>(Rate * 6 / 5, 0.0f)}, totals);
                 ++noiseTrials;
                 if (!o.heard.isEmpty()) {
                     ++noiseAccepts;
