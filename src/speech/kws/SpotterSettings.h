@@ -43,9 +43,11 @@ struct SpotterSettings
     // part of other talk (0: take it at once). With neither, it is taken after holdMs. In the
     // benchmark this took false accepts from 5-10 to 0-2 an hour and cost no word; the price
     // is in a reverberant room, where the echo hides the pause and a word waits for holdMs
-    // (taking it as soon as the echo had faded let false accepts back in).
+    // (taking it as soon as the echo had faded let false accepts back in). Television talk
+    // goes on within about 400 ms: a hold of 350 ms let 2-4 false accepts an hour back, 450
+    // and 600 ms did not; 500 leaves a margin.
     int talkOnMs = 150;
-    int holdMs = 450;
+    int holdMs = 500;
 
     float thresholdFor(int syllables) const
     {
