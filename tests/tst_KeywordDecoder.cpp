@@ -92,12 +92,15 @@ private Q_SLOTS:
             sound += testkit::silence(1.2);
         }
         QStringList got;
+        qsizetype unsure = 0;
         QList<qint64> waited;
         constexpr qsizetype Piece = Rate / 50;
         for (qsizetype at = 0; at < sound.size(); at += Piece) {
             for (const KeywordDecoder::Event &e : decoder.accept(sound.constData() + at, std::min(Piece, sound.size() - at))) {
-                if (e.kind != KeywordDecoder::Event::Heard)
+                if (e.kind != KeywordDecoder::Event::Heard) {
+                    ++unsure;
                     continue;
+                }
                 got << e.text;
                 // Against the end of the last turn that ended before it was decided.
                 qint64 end = -1;
@@ -107,6 +110,8 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(got, heard);
+        // A turn whose word is not taken ends as speech that was no word (the screen's "?").
+        QCOMPARE(unsure, said.size() - heard.size());
         // Decided within a third of a second of the last sound: the spotter's own chunk of
         // sound and trailing blanks alone would take longer.
         for (qint64 w : std::as_const(waited))

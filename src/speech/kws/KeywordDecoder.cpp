@@ -303,7 +303,8 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         // that held no word.
         if (m_settings.longestTurnMs > 0 && m_voice.speechMsSoFar() > m_settings.longestTurnMs)
             continue;
-        const bool earlierKeyword = m_voice.keywordInSegment();
+        // A keyword still waiting was never taken: it does not count as an earlier one.
+        const bool earlierKeyword = m_waiting ? m_waiting->earlierKeyword : m_voice.keywordInSegment();
         m_voice.keywordHeard();
         // A tag shared by homophones names no single phrase: unsure rather than a guess.
         const std::optional<QString> phrase = m_keywords.phraseFor(tag);
@@ -325,7 +326,9 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
         // Part of somebody's sentence: its stretch of speech ends as one that held no word.
         m_voice.keywordWithdrawn(m_waiting->earlierKeyword);
     } else if (m_voice.quiet() || (m_voice.frames() - m_waiting->foundFrame) * 10 >= m_settings.holdMs) {
-        events << Event{m_waiting->event.kind, m_waiting->event.text, m_samplesTaken};
+        Event taken = m_waiting->event;
+        taken.decidedAt = m_samplesTaken;
+        events << taken;
     } else {
         return;
     }
@@ -341,8 +344,6 @@ int KeywordDecoder::VoiceActivity::risenSpeechFramesSince(qint64 frame) const
         return 0;
     const auto size = qsizetype(m_recent.size());
     const qsizetype from = size - qsizetype(std::min<qint64>(back, size));
-    if (from >= size)
-        return 0;
     constexpr double RiseDb = 10;
     double quietest = m_recent[from].db;
     int risen = 0;
