@@ -37,6 +37,14 @@ QList<float> readWav(const QString &path)
     }
 }
 
+// Keeps a made sound in the corpus and gives it back as it was kept (16-bit), so that the
+// run that makes it and later runs hear the same sound.
+QList<float> keep(const QString &path, const QList<float> &samples)
+{
+    testkit::writeWav(path, samples);
+    return readWav(path);
+}
+
 double powerOf(const QList<float> &s, qsizetype from, qsizetype to)
 {
     if (to < 0)
@@ -99,10 +107,8 @@ QList<float> pieceOf(const QList<float> &track, qsizetype length, const QString 
 }
 
 // Adds the background so that the speech stands snrDb above it; speech power is taken over
-// the spoken part only, so that the padding does not flatter it.
-// The gap, at the same level, is the same background going on after the clip.
-void mixBelow(QList<float> &s, qint64 speechFrom, qint64 speechTo, QList<float> background, double snrDb,
-              QList<float> &gap)
+// the spoken part only, so that the padding does not flatter it. Returns the background's gain.
+double mixBelow(QList<float> &s, qint64 speechFrom, qint64 speechTo, QList<float> background, double snrDb)
 {
     const double speech = powerOf(s, speechFrom, speechTo);
     const double wanted = speech / std::pow(10.0, snrDb / 10);
@@ -110,12 +116,11 @@ void mixBelow(QList<float> &s, qint64 speechFrom, qint64 speechTo, QList<float> 
     scale(background, gain);
     for (qsizetype i = 0; i < s.size(); ++i)
         s[i] += background[i];
-    scale(gap, gain);
+    return gain;
 }
 
 constexpr double LeadSeconds = 0.5;
 constexpr double TrailSeconds = 1.0;
-constexpr double GapSeconds = 1.2;
 
 } // namespace
 
@@ -225,9 +230,7 @@ QList<float> Corpus::speak(const QString &pinyin, const Voice &voice, const QStr
         source = m_dir.filePath(u"tmp-effects.wav"_s);
         run(u"sox"_s, QStringList{raw, u"-r"_s, QString::number(Rate), source} + effects);
     }
-    const QList<float> s = readWav(source);
-    testkit::writeWav(path, s);
-    return s;
+    return keep(path, readWav(source));
 }
 
 Clip Corpus::word(const QString &word, const Condition &condition, const Voice &voice)
@@ -246,7 +249,7 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
     clip.samples = QList<float>(qsizetype(Rate * LeadSeconds), 0.0f) + said
         + QList<float>(qsizetype(Rate * TrailSeconds), 0.0f);
     clip.speechEnd = speechEnd(clip.samples);
-    clip.gap = QList<float>(qsizetype(Rate * GapSeconds), 0.0f);
+    clip.gap = QList<float>(qsizetype(Rate * Clip::GapSeconds), 0.0f);
     if (condition.room == Condition::Room::Dry)
         return clip;
 
@@ -267,13 +270,13 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
     case Condition::Room::Dry:
         break;
     case Condition::Room::PinkNoise:
-        clip.gap = pieceOf(pinkTrack(), clip.gap.size(), gapName);
-        mixBelow(s, from, clip.speechEnd, pieceOf(pinkTrack(), s.size(), path), condition.levelDb, clip.gap);
+    case Condition::Room::Babble: {
+        const QList<float> track = condition.room == Condition::Room::PinkNoise ? pinkTrack() : babbleTrack();
+        const double gain = mixBelow(s, from, clip.speechEnd, pieceOf(track, s.size(), path), condition.levelDb);
+        clip.gap = pieceOf(track, clip.gap.size(), gapName);
+        scale(clip.gap, gain);
         break;
-    case Condition::Room::Babble:
-        clip.gap = pieceOf(babbleTrack(), clip.gap.size(), gapName);
-        mixBelow(s, from, clip.speechEnd, pieceOf(babbleTrack(), s.size(), path), condition.levelDb, clip.gap);
-        break;
+    }
     case Condition::Room::Reverb:
         s = reverberate(s);
         break;
@@ -297,9 +300,9 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
         break;
     }
     }
-    testkit::writeWav(path, s);
+    s = keep(path, s);
     if (noisy)
-        testkit::writeWav(gapPath, clip.gap);
+        clip.gap = keep(gapPath, clip.gap);
     return clip;
 }
 
@@ -333,9 +336,7 @@ QList<float> Corpus::background(const QString &name, const std::function<QList<f
     const QString path = m_dir.filePath(u"bg-"_s + name + u".wav"_s);
     if (QFile::exists(path))
         return readWav(path);
-    const QList<float> s = make();
-    testkit::writeWav(path, s);
-    return s;
+    return keep(path, make());
 }
 
 QList<float> Corpus::pinkTrack()

@@ -48,6 +48,7 @@ struct Clip
     qint64 speechEnd = 0;
     // The room until the next word: its background goes on (silence in a quiet room).
     QList<float> gap;
+    static constexpr double GapSeconds = 1.2;
 };
 
 // One sentence of the everyday stream, said by one voice.

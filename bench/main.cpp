@@ -574,7 +574,7 @@ int main(int argc, char **argv)
         for (const auto &[name, samples] : backgrounds) {
             for (ScreenWords &screen : screens) {
                 decoder.setKeywords(screen.live);
-                const Outcome o = run(decoder, Clip{samples, samples.size(), QList<float>(Rate * 6 / 5, 0.0f)}, totals);
+                const Outcome o = run(decoder, Clip{samples, samples.size(), QList<float>(qsizetype(Rate * Clip::GapSeconds), 0.0f)}, totals);
                 ++noiseTrials;
                 if (!o.heard.isEmpty()) {
                     ++noiseAccepts;
