@@ -340,7 +340,8 @@ int main(int argc, char **argv)
                                          u"s"_s, u"20"_s);
     const QCommandLineOption probe(u"probe-idle"_s, u"Internal: be the listening game for that many seconds."_s,
                                    u"s"_s);
-    const QCommandLineOption boost(u"boost"_s, u"Keyword boost."_s, u"score"_s);
+    const QCommandLineOption boost(u"boost"_s, u"Keyword boost of words of one or two syllables."_s, u"score"_s);
+    const QCommandLineOption boostLong(u"boost-long"_s, u"Keyword boost of longer words."_s, u"score"_s);
     const QCommandLineOption t2(u"t2"_s, u"Threshold of two-syllable words."_s, u"p"_s);
     const QCommandLineOption t3(u"t3"_s, u"Threshold of three-syllable words."_s, u"p"_s);
     const QCommandLineOption t4(u"t4"_s, u"Threshold of longer words."_s, u"p"_s);
@@ -361,13 +362,14 @@ int main(int argc, char **argv)
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, liveWords,
-                    idleSeconds, probe, boost, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, shortClips,
+                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
     KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(cli.value(programDir));
     SpotterSettings &s = config.settings;
     if (cli.isSet(boost)) s.boost = cli.value(boost).toFloat();
+    if (cli.isSet(boostLong)) s.boostLong = cli.value(boostLong).toFloat();
     if (cli.isSet(t2)) s.threshold2 = cli.value(t2).toFloat();
     if (cli.isSet(t3)) s.threshold3 = cli.value(t3).toFloat();
     if (cli.isSet(t4)) s.threshold4 = cli.value(t4).toFloat();
@@ -451,7 +453,7 @@ int main(int argc, char **argv)
             out() << "  left out: " << d << Qt::endl;
     }
 
-    out() << "keyword spotter: boost " << s.boost << ", thresholds " << s.threshold2 << " / " << s.threshold3 << " / "
+    out() << "keyword spotter: boost " << s.boost << " / " << s.boostLong << " (2 / 3+ syllables), thresholds " << s.threshold2 << " / " << s.threshold3 << " / "
           << s.threshold4 << " (2 / 3 / 4+ syllables), " << s.maxActivePaths << " paths, " << s.trailingBlanks
           << " trailing blank(s); decides after a pause of " << s.pauseMs << " ms (tail "
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
@@ -728,7 +730,7 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold}) {
+        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);
         }

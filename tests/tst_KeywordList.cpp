@@ -87,6 +87,34 @@ private Q_SLOTS:
         verifyLinesUseModelTokens(list);
     }
 
+    // Short words have the most look-alikes: they get the gentlest push and the strictest
+    // threshold.
+    void eagernessFollowsLength_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("boostAndThreshold");
+        QTest::newRow("one syllable") << u"猫"_s << u":0.61 #0.23"_s;
+        QTest::newRow("two syllables") << u"老虎"_s << u":0.61 #0.23"_s;
+        QTest::newRow("three syllables") << u"长颈鹿"_s << u":0.77 #0.16"_s;
+        QTest::newRow("four syllables") << u"航空母舰"_s << u":0.77 #0.11"_s;
+    }
+
+    void eagernessFollowsLength()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, boostAndThreshold);
+        SpotterSettings settings;
+        settings.boost = 0.61f;
+        settings.boostLong = 0.77f;
+        settings.threshold2 = 0.23f;
+        settings.threshold3 = 0.16f;
+        settings.threshold4 = 0.11f;
+        const KeywordList list = KeywordList::build({{text, {}}}, m_table.get(), m_tokens, settings);
+        QVERIFY(!list.lines().isEmpty());
+        for (const QString &line : list.lines())
+            QCOMPARE(line.section(u" @"_s, 0, 0).section(u' ', -2), boostAndThreshold);
+    }
+
     // Every word of the game's own command sets can be heard.
     void everyDefaultWordIsSayable()
     {

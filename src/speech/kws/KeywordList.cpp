@@ -117,7 +117,7 @@ KeywordList KeywordList::build(const QList<PhraseEntry> &phrases, const PinyinTa
             if (tag.isEmpty()) {
                 tag = u"k"_s + QString::number(tagByTokens.size());
                 tagByTokens.insert(key, tag);
-                list.m_lines << key + u" :"_s + formatNumber(settings.boost) + u" #"_s
+                list.m_lines << key + u" :"_s + formatNumber(settings.boostFor(w.syllables)) + u" #"_s
                         + formatNumber(settings.thresholdFor(w.syllables)) + u" @"_s + tag;
             }
             QStringList &texts = list.m_phrasesByTag[tag];

@@ -9,14 +9,17 @@ namespace speech {
 //
 // Chosen with the benchmark under bench/ over eleven voices, speeds, pitches and noise levels:
 // the boost decides most. From 0.65 up look-alike words start to win (鸵鸟 heard as 蜗牛 in
-// noise, 黄瓜 as 南瓜, 包子 as 豹子, 植树 as 植物); at 0.5 clearly fewer words are heard. The
-// thresholds matter less at this boost and stay a little above the lowest that still worked,
-// as a margin. A wider search (24 paths rather than the usual 4) finds more of the quiet,
+// noise, 黄瓜 as 南瓜, 包子 as 豹子, 植树 as 植物); at 0.5 clearly fewer words are heard. A
+// word of three syllables or more has few look-alikes, so it gets a stronger push: 0.7 heard
+// more words in every condition and no wrong word or false accept more, while 0.8 let a wrong
+// word (照相机 as 手枪, a child's pitch) and television talk (西瓜) in. The thresholds matter
+// less at these boosts and stay a little above the lowest that still worked, as a margin. A wider search (24 paths rather than the usual 4) finds more of the quiet,
 // high-pitched and sing-song words a child says; it costs little, since only the small decoder
 // and joiner run per path.
 struct SpotterSettings
 {
-    float boost = 0.6f;
+    float boost = 0.6f;     // words of one or two syllables
+    float boostLong = 0.7f; // three syllables or more
     float threshold2 = 0.20f; // words of one or two syllables
     float threshold3 = 0.15f;
     float threshold4 = 0.12f; // four syllables or more
@@ -49,6 +52,7 @@ struct SpotterSettings
     int talkOnMs = 150;
     int holdMs = 500;
 
+    float boostFor(int syllables) const { return syllables <= 2 ? boost : boostLong; }
     float thresholdFor(int syllables) const
     {
         return syllables <= 2 ? threshold2 : syllables == 3 ? threshold3 : threshold4;
