@@ -11,11 +11,12 @@ namespace speech {
 // the boost decides most. From 0.65 up look-alike words start to win (鸵鸟 heard as 蜗牛 in
 // noise, 黄瓜 as 南瓜, 包子 as 豹子, 植树 as 植物); at 0.5 clearly fewer words are heard. A
 // word of three syllables or more has few look-alikes, so it gets a stronger push: 0.7 heard
-// more words in every condition and no wrong word or false accept more, while 0.8 let a wrong
-// word (照相机 as 手枪, a child's pitch) and television talk (西瓜) in. The thresholds matter
-// less at these boosts and stay a little above the lowest that still worked, as a margin. A wider search (24 paths rather than the usual 4) finds more of the quiet,
-// high-pitched and sing-song words a child says; it costs little, since only the small decoder
-// and joiner run per path.
+// more words wherever any are heard, with no wrong word or false accept more; 0.75 let a wrong
+// word in (照相机 as 手枪, at a child's pitch), 0.8 television talk as well (西瓜). The
+// thresholds matter less at these boosts and stay a little above the lowest that still
+// worked, as a margin. A wider search (24 paths rather than the usual 4) finds more of the
+// quiet, high-pitched and sing-song words a child says; it costs little, since only the small
+// decoder and joiner run per path.
 struct SpotterSettings
 {
     float boost = 0.6f;     // words of one or two syllables
