@@ -228,7 +228,9 @@ QList<float> Corpus::speak(const QString &pinyin, const Voice &voice, const QStr
     QString source = raw;
     if (!effects.isEmpty()) {
         source = m_dir.filePath(u"tmp-effects.wav"_s);
-        run(u"sox"_s, QStringList{raw, u"-r"_s, QString::number(Rate), source} + effects);
+        // -R: sox dithers with a fresh seed otherwise, and a clip made on another machine would
+        // differ by its last bit, enough to move a word or two over the threshold.
+        run(u"sox"_s, QStringList{u"-R"_s, raw, u"-r"_s, QString::number(Rate), source} + effects);
     }
     return keep(path, readWav(source));
 }
@@ -312,7 +314,7 @@ QList<float> Corpus::reverberate(const QList<float> &samples)
     const QString out = m_dir.filePath(u"tmp-reverb.wav"_s);
     testkit::writeWav(in, samples);
     // A living room: a good half second of reverberation, soft furnishings damping the highs.
-    run(u"sox"_s, {in, out, u"reverb"_s, u"60"_s, u"50"_s, u"80"_s, u"100"_s, u"5"_s});
+    run(u"sox"_s, {u"-R"_s, in, out, u"reverb"_s, u"60"_s, u"50"_s, u"80"_s, u"100"_s, u"5"_s});
     QList<float> wet = readWav(out);
     wet.resize(samples.size());
     // The same loudness as the dry word.
