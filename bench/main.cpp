@@ -334,6 +334,8 @@ int main(int argc, char **argv)
                                             u"names"_s);
     const QCommandLineOption faMinutes(u"fa-minutes"_s, u"Minutes of everyday speech (0: none)."_s, u"min"_s,
                                        u"35"_s);
+    const QCommandLineOption faLevel(u"fa-level"_s, u"Level of the everyday speech against a voice close by."_s, u"dB"_s,
+                                     u"0"_s);
     const QCommandLineOption liveWords(u"live-words"_s, u"Words said into the room (0: no live run)."_s, u"n"_s,
                                        u"30"_s);
     const QCommandLineOption idleSeconds(u"idle-seconds"_s, u"How long the game listens to a quiet room (0: not)."_s,
@@ -358,11 +360,13 @@ int main(int argc, char **argv)
     const QCommandLineOption talkOn(u"talk-on"_s, u"Speech after a keyword that makes it part of other talk (0: off)."_s,
                                     u"ms"_s);
     const QCommandLineOption hold(u"hold"_s, u"Longest wait for a pause after a keyword."_s, u"ms"_s);
+    const QCommandLineOption quietGain(u"quiet-gain"_s, u"Most gain for a quiet voice (0: none)."_s, u"dB"_s);
+    const QCommandLineOption quietRelease(u"quiet-release"_s, u"How fast the quiet voice's gain lets go of a loud sound."_s, u"dB/s"_s);
     const QCommandLineOption reset(u"reset"_s, u"Reset the stream after a keyword (0 or 1)."_s, u"on"_s);
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
-    cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, liveWords,
-                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, shortClips,
+    cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, faLevel, liveWords,
+                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -380,6 +384,8 @@ int main(int argc, char **argv)
     if (cli.isSet(longestTurn)) s.longestTurnMs = cli.value(longestTurn).toInt();
     if (cli.isSet(talkOn)) s.talkOnMs = cli.value(talkOn).toInt();
     if (cli.isSet(hold)) s.holdMs = cli.value(hold).toInt();
+    if (cli.isSet(quietGain)) s.quietGainDb = cli.value(quietGain).toFloat();
+    if (cli.isSet(quietRelease)) s.quietReleaseDbPerS = cli.value(quietRelease).toFloat();
     if (cli.isSet(reset)) s.resetAfterKeyword = cli.value(reset).toInt() != 0;
     if (!config.complete())
         die(u"the library or model is missing in "_s + cli.value(programDir));
@@ -458,7 +464,10 @@ int main(int argc, char **argv)
           << " trailing blank(s); decides after a pause of " << s.pauseMs << " ms (tail "
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
           << "; longest turn " << s.longestTurnMs << " ms; talking on " << s.talkOnMs << " ms (hold "
-          << s.holdMs << " ms)" << Qt::endl
+          << s.holdMs << " ms); quiet voice gain "
+          << (s.quietGainDb > 0 ? u"up to %1 dB below %2 dBFS (letting go at %3 dB/s)"_s.arg(s.quietGainDb).arg(s.quietTargetDbfs).arg(s.quietReleaseDbPerS)
+                                : u"off"_s)
+          << Qt::endl
           << Qt::endl;
 
     // ---- command words under the conditions of a home ----
@@ -601,6 +610,8 @@ int main(int argc, char **argv)
         }
         const QList<Sentence> stream = corpus.everydayStream(sentences, everydayVoices(), streamMinutes * 60);
         const QList<float> tone = roomTone();
+        // A television in the next room talks as loud as a far child (-24 dB).
+        const double talkLevel = std::pow(10.0, cli.value(faLevel).toDouble() / 20);
         QRandomGenerator gaps(99);
         qsizetype toneAt = 0;
         double seconds = 0;
@@ -639,13 +650,16 @@ int main(int argc, char **argv)
             if (seconds >= streamMinutes * 60)
                 break;
             feedAll(QList<float>(qsizetype(Rate * (0.3 + 1.7 * gaps.generateDouble())), 0.0f));
-            const QList<float> said = corpus.say(sentence);
+            QList<float> said = corpus.say(sentence);
+            for (float &x : said)
+                x = float(x * talkLevel);
             spans.append({fed, fed + said.size(), sentence.text});
             feedAll(said);
         }
         out() << Qt::endl
               << "false accepts in " << number(seconds / 60, 1) << " minutes of everyday Mandarin (television-like, "
-              << "quiet gaps of 0.3-2 s):" << Qt::endl;
+              << "quiet gaps of 0.3-2 s" << (talkLevel != 1.0 ? u", at %1 dB"_s.arg(cli.value(faLevel)) : QString())
+              << "):" << Qt::endl;
         for (qsizetype k = 0; k < screens.size(); ++k) {
             int n = 0;
             QStringList words;
@@ -730,7 +744,7 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold}) {
+        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold, &quietGain, &quietRelease}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);
         }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -172,7 +173,8 @@ SpotterModel::~SpotterModel()
 
 KeywordDecoder::KeywordDecoder(std::shared_ptr<SpotterModel> model, const SpotterSettings &settings)
     : m_model(std::move(model)), m_settings(settings),
-      m_voice(settings.pauseMs > 0 ? std::max(1, settings.pauseMs / 10) : 0)
+      m_voice(settings.pauseMs > 0 ? std::max(1, settings.pauseMs / 10) : 0),
+      m_quietGain(settings.quietGainDb, settings.quietTargetDbfs, settings.quietReleaseDbPerS, AudioSource::SampleRate)
 {
 }
 
@@ -238,6 +240,12 @@ void KeywordDecoder::feedStream(const float *samples, qsizetype count)
 {
     if (!m_stream || count <= 0)
         return;
+    if (m_settings.quietGainDb > 0) {
+        m_gained.resize(count);
+        std::copy(samples, samples + count, m_gained.begin());
+        m_quietGain.apply(m_gained.data(), count);
+        samples = m_gained.constData();
+    }
     m_model->api().acceptWaveform(m_stream, AudioSource::SampleRate, samples, int32_t(count));
     m_streamSamples += count;
 }

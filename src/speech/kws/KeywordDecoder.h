@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeywordList.h"
+#include "QuietVoiceGain.h"
 #include "SherpaOnnxApi.h"
 #include "SpotterSettings.h"
 
@@ -169,6 +170,8 @@ private:
     // The stream's own count: sound fed (the silent tails too), and chunks decoded.
     qint64 m_streamSamples = 0;
     qint64 m_streamChunks = 0;
+    QuietVoiceGain m_quietGain;
+    QList<float> m_gained; // the sound as the spotter hears it
 };
 
 } // namespace speech
