@@ -28,6 +28,12 @@ void die(const QString &why)
     std::exit(1);
 }
 
+void scale(QList<float> &s, double gain)
+{
+    for (float &x : s)
+        x = float(x * gain);
+}
+
 QList<float> readWav(const QString &path)
 {
     try {
@@ -87,12 +93,6 @@ void run(const QString &program, const QStringList &arguments)
     p.start(program, arguments);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         die(u"%1 failed (is it installed?): %2"_s.arg(program, QString::fromLocal8Bit(p.readAllStandardError())));
-}
-
-void scale(QList<float> &s, double gain)
-{
-    for (float &x : s)
-        x = float(x * gain);
 }
 
 // A piece of a long background track, from a place that depends on the name.

@@ -112,6 +112,7 @@ QList<Condition> homeConditions();
 QList<Condition> voiceVariety();
 
 // Power and levels.
+void scale(QList<float> &s, double gain);
 double powerOf(const QList<float> &s, qsizetype from = 0, qsizetype to = -1);
 // The end of speech: the last 10 ms frame within 35 dB of the loudest one.
 qint64 speechEnd(const QList<float> &s);

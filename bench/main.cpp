@@ -651,8 +651,7 @@ int main(int argc, char **argv)
                 break;
             feedAll(QList<float>(qsizetype(Rate * (0.3 + 1.7 * gaps.generateDouble())), 0.0f));
             QList<float> said = corpus.say(sentence);
-            for (float &x : said)
-                x = float(x * talkLevel);
+            scale(said, talkLevel);
             spans.append({fed, fed + said.size(), sentence.text});
             feedAll(said);
         }

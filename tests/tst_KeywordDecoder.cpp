@@ -44,6 +44,16 @@ private:
         return s;
     }
 
+    // The decoder's events for a sound given in 20 ms pieces, as the microphone gives it.
+    static QList<KeywordDecoder::Event> eventsFor(KeywordDecoder &decoder, const QList<float> &sound)
+    {
+        QList<KeywordDecoder::Event> events;
+        constexpr qsizetype Piece = Rate / 50;
+        for (qsizetype at = 0; at < sound.size(); at += Piece)
+            events += decoder.accept(sound.constData() + at, std::min(Piece, sound.size() - at));
+        return events;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -96,20 +106,17 @@ private Q_SLOTS:
         QStringList got;
         qsizetype unsure = 0;
         QList<qint64> waited;
-        constexpr qsizetype Piece = Rate / 50;
-        for (qsizetype at = 0; at < sound.size(); at += Piece) {
-            for (const KeywordDecoder::Event &e : decoder.accept(sound.constData() + at, std::min(Piece, sound.size() - at))) {
-                if (e.kind != KeywordDecoder::Event::Heard) {
-                    ++unsure;
-                    continue;
-                }
-                got << e.text;
-                // Against the end of the last turn that ended before it was decided.
-                qint64 end = -1;
-                for (qint64 x : std::as_const(ends))
-                    end = x <= e.decidedAt ? x : end;
-                waited << e.decidedAt - end;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind != KeywordDecoder::Event::Heard) {
+                ++unsure;
+                continue;
             }
+            got << e.text;
+            // Against the end of the last turn that ended before it was decided.
+            qint64 end = -1;
+            for (qint64 x : std::as_const(ends))
+                end = x <= e.decidedAt ? x : end;
+            waited << e.decidedAt - end;
         }
         QCOMPARE(got, heard);
         // A turn whose word is not taken ends as speech that was no word (the screen's "?").
@@ -151,12 +158,9 @@ private Q_SLOTS:
             v = v * quieter + (float(seed >> 8) / float(1 << 24) - 0.5f) * 2e-4f;
         }
         QStringList got;
-        constexpr qsizetype Piece = Rate / 50;
-        for (qsizetype at = 0; at < sound.size(); at += Piece) {
-            for (const KeywordDecoder::Event &e : decoder.accept(sound.constData() + at, std::min(Piece, sound.size() - at))) {
-                if (e.kind == KeywordDecoder::Event::Heard)
-                    got << e.text;
-            }
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                got << e.text;
         }
         QCOMPARE(got, QStringList(2, heard));
     }

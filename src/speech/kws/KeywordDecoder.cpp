@@ -240,7 +240,7 @@ void KeywordDecoder::feedStream(const float *samples, qsizetype count)
 {
     if (!m_stream || count <= 0)
         return;
-    if (m_settings.quietGainDb > 0) {
+    if (m_quietGain.isOn()) {
         m_gained.resize(count);
         std::copy(samples, samples + count, m_gained.begin());
         m_quietGain.apply(m_gained.data(), count);

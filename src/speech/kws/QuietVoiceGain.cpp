@@ -18,7 +18,7 @@ QuietVoiceGain::QuietVoiceGain(float maxGainDb, float targetDbfs, float releaseD
 
 void QuietVoiceGain::apply(float *samples, qsizetype count)
 {
-    if (m_maxGain <= 1.0f)
+    if (!isOn())
         return;
     for (qsizetype at = 0; at < count; at += m_frame) {
         const qsizetype n = std::min(m_frame, count - at);

@@ -15,6 +15,7 @@ public:
     // maxGainDb <= 0 leaves the sound as it is.
     QuietVoiceGain(float maxGainDb, float targetDbfs, float releaseDbPerSecond, int sampleRate);
 
+    bool isOn() const { return m_maxGain > 1.0f; }
     void apply(float *samples, qsizetype count);
     // The gain given to the last sound.
     float gain() const { return m_gain; }
