@@ -1,8 +1,7 @@
 // Build-time generator of the pinyin table beside the program:
 //   pinyintable UNIHAN_READINGS[.bz2] RIME_PINYIN_DICT OUTPUT
 
-#include "speech/SpeechError.h"
-#include "speech/kws/PinyinTable.h"
+#include "PinyinTableBuilder.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -17,13 +16,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: pinyintable UNIHAN_READINGS RIME_PINYIN_DICT OUTPUT\n");
         return 2;
     }
-    try {
-        speech::PinyinTableBuilder builder;
-        builder.addUnihanReadings(args[1]);
-        builder.addRimeDictionary(args[2]);
-        builder.write(args[3]);
-    } catch (const speech::SpeechError &e) {
-        std::fprintf(stderr, "pinyintable: %s\n", qPrintable(e.message()));
+    PinyinTableBuilder builder;
+    Result<> done = builder.addUnihanReadings(args[1]);
+    if (done)
+        done = builder.addRimeDictionary(args[2]);
+    if (done)
+        done = builder.write(args[3]);
+    if (!done) {
+        std::fprintf(stderr, "pinyintable: %s\n", qPrintable(done.problem()));
         return 1;
     }
     return 0;

@@ -43,30 +43,4 @@ private:
     int m_longestPhrase = 1;
 };
 
-// Writes the table file from the Debian data (used at build time only).
-class PinyinTableBuilder
-{
-public:
-    // Unihan_Readings.txt (plain or .bz2) and pinyin_simp.dict.yaml. Each throws SpeechError
-    // when a file cannot be read or written.
-    void addUnihanReadings(const QString &path);
-    void addRimeDictionary(const QString &path);
-    void write(const QString &path) const;
-
-private:
-    void addUnihanText(const QByteArray &text);
-    void addRimeText(const QByteArray &text);
-    QByteArray tableText() const;
-
-    struct CharEntry
-    {
-        QStringList pinlu;     // readings by frequency of use
-        QHash<QString, int> pinluCount;
-        QStringList mandarin;  // the customary reading(s)
-        QStringList others;    // every other dictionary reading
-    };
-    QHash<char32_t, CharEntry> m_chars;
-    QHash<QString, QPair<QString, quint32>> m_phrases; // phrase -> toneless reading, weight
-};
-
 } // namespace speech
