@@ -1,5 +1,7 @@
 #include "QuietVoiceGain.h"
 
+#include "speech/Loudness.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,10 +24,7 @@ void QuietVoiceGain::apply(float *samples, qsizetype count)
         return;
     for (qsizetype at = 0; at < count; at += m_frame) {
         const qsizetype n = std::min(m_frame, count - at);
-        double energy = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            energy += double(samples[at + i]) * samples[at + i];
-        const float rms = float(std::sqrt(energy / double(n)));
+        const float rms = float(std::sqrt(loudness::power(samples + at, n)));
         m_level = std::max(rms, m_level * std::exp(m_releasePerSample * float(n)));
         m_gain = std::clamp(m_target / std::max(m_level, 1e-9f), 1.0f, m_maxGain);
         if (m_gain > 1.0f) {

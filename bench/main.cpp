@@ -12,6 +12,7 @@
 #include "Corpus.h"
 #include "LiveRoom.h"
 #include "Outside.h"
+#include "QuietVoiceGain.h"
 
 #include "support/PrivatePulse.h"
 
@@ -384,8 +385,9 @@ int main(int argc, char **argv)
     if (cli.isSet(longestTurn)) s.longestTurnMs = cli.value(longestTurn).toInt();
     if (cli.isSet(talkOn)) s.talkOnMs = cli.value(talkOn).toInt();
     if (cli.isSet(hold)) s.holdMs = cli.value(hold).toInt();
-    if (cli.isSet(quietGain)) s.quietGainDb = cli.value(quietGain).toFloat();
-    if (cli.isSet(quietRelease)) s.quietReleaseDbPerS = cli.value(quietRelease).toFloat();
+    QuietGainSettings gain;
+    if (cli.isSet(quietGain)) gain.maxDb = cli.value(quietGain).toFloat();
+    if (cli.isSet(quietRelease)) gain.releaseDbPerS = cli.value(quietRelease).toFloat();
     if (cli.isSet(reset)) s.resetAfterKeyword = cli.value(reset).toInt() != 0;
     if (!config.complete())
         die(u"the library or model is missing in "_s + cli.value(programDir));
@@ -421,6 +423,7 @@ int main(int argc, char **argv)
     }
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
     KeywordDecoder decoder(model, s);
+    gain.shape(decoder);
 
     QList<ScreenWords> screens;
     const QList<PhraseEntry> menu = phrasesOf(setFiles.front());
@@ -465,8 +468,8 @@ int main(int argc, char **argv)
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
           << "; longest turn " << s.longestTurnMs << " ms; talking on " << s.talkOnMs << " ms (hold "
           << s.holdMs << " ms); quiet voice gain "
-          << (s.quietGainDb > 0 ? u"up to %1 dB below %2 dBFS (letting go at %3 dB/s)"_s.arg(s.quietGainDb).arg(s.quietTargetDbfs).arg(s.quietReleaseDbPerS)
-                                : u"off"_s)
+          << (gain.maxDb > 0 ? u"up to %1 dB below %2 dBFS (letting go at %3 dB/s; the recorded conditions only)"_s.arg(gain.maxDb).arg(gain.targetDbfs).arg(gain.releaseDbPerS)
+                             : u"off"_s)
           << Qt::endl
           << Qt::endl;
 
@@ -606,6 +609,7 @@ int main(int argc, char **argv)
         QList<QMap<QString, int>> accepted(screens.size());
         for (const ScreenWords &screen : std::as_const(screens)) {
             listeners.push_back(std::make_unique<KeywordDecoder>(model, s));
+            gain.shape(*listeners.back());
             listeners.back()->setKeywords(screen.live);
         }
         const QList<Sentence> stream = corpus.everydayStream(sentences, everydayVoices(), streamMinutes * 60);
@@ -743,7 +747,7 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold, &quietGain, &quietRelease}) {
+        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);
         }

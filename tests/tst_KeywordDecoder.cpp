@@ -126,44 +126,6 @@ private Q_SLOTS:
         for (qint64 w : std::as_const(waited))
             QVERIFY2(w < Rate / 3, qPrintable(u"decided %1 ms after the word"_s.arg(w * 1000 / Rate)));
     }
-
-    // A child far from the microphone, with the quiet voice's gain on: the words 42 dB below
-    // espeak-ng's level (about -60 dBFS) over a faint hiss, twice. Without the gain none of
-    // them is heard.
-    void hearsAQuietVoice_data()
-    {
-        QTest::addColumn<QString>("said");
-        QTest::addColumn<QString>("heard");
-        QTest::newRow("老虎") << u"lao3 hu3"_s << u"老虎"_s;
-        QTest::newRow("植物") << u"zhi2 wu4"_s << u"植物"_s;
-        QTest::newRow("返回") << u"fan3 hui2"_s << u"返回"_s;
-    }
-    void hearsAQuietVoice()
-    {
-        QFETCH(QString, said);
-        QFETCH(QString, heard);
-        SpotterSettings settings = m_settings;
-        settings.quietGainDb = 24;
-        KeywordDecoder decoder(m_model, settings);
-        QVERIFY(decoder.setKeywords(gameWords()));
-        QList<float> sound = testkit::silence(1.0);
-        for (int turn = 0; turn < 2; ++turn) {
-            sound += spoken(said);
-            sound += testkit::silence(1.2);
-        }
-        const float quieter = std::pow(10.0f, -42.0f / 20);
-        quint32 seed = 1;
-        for (float &v : sound) {
-            seed = seed * 1664525u + 1013904223u;
-            v = v * quieter + (float(seed >> 8) / float(1 << 24) - 0.5f) * 2e-4f;
-        }
-        QStringList got;
-        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
-            if (e.kind == KeywordDecoder::Event::Heard)
-                got << e.text;
-        }
-        QCOMPARE(got, QStringList(2, heard));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestKeywordDecoder)

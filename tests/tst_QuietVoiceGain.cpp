@@ -1,10 +1,15 @@
-#include "speech/kws/QuietVoiceGain.h"
+#include "QuietVoiceGain.h"
+#include "speech/SpeechError.h"
+#include "speech/kws/KeywordList.h"
+#include "speech/kws/PinyinTable.h"
+#include "support/SpeechKit.h"
 
 #include <QTest>
 
 #include <cmath>
 #include <numbers>
 
+using namespace Qt::StringLiterals;
 using namespace speech;
 
 namespace {
@@ -89,6 +94,73 @@ private Q_SLOTS:
         for (float v : click)
             QVERIFY(v >= -1.0f && v <= 1.0f);
         QCOMPARE(click[80], 1.0f);
+    }
+
+    // A child far from the microphone: the words 42 dB below espeak-ng's level (about
+    // -60 dBFS) over a faint hiss, twice, through the spotter. With the gain in front of the
+    // spotter both are heard; without it, at most one.
+    void letsTheSpotterHearAQuietVoice_data()
+    {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("老虎") << u"lao3 hu3"_s << u"老虎"_s;
+        QTest::newRow("植物") << u"zhi2 wu4"_s << u"植物"_s;
+        QTest::newRow("返回") << u"fan3 hui2"_s << u"返回"_s;
+    }
+    void letsTheSpotterHearAQuietVoice()
+    {
+        QFETCH(QString, said);
+        QFETCH(QString, heard);
+        REQUIRE_SPEECH_PART(testkit::hasProgram(u"espeak-ng"_s),
+                            "espeak-ng is not installed: there is no Mandarin speech to test with");
+        const QString folder = QStringLiteral(PROGRAM_DIR);
+        const SpotterFiles files{folder + u"/lib/libsherpa-onnx-c-api.so"_s, folder + u"/models/kws-zh"_s};
+        REQUIRE_SPEECH_PART(files.complete(), "the keyword model or the sherpa-onnx library is missing from the program folder");
+        const SpotterSettings settings;
+        std::shared_ptr<SpotterModel> model;
+        std::shared_ptr<const PinyinTable> table;
+        try {
+            model = SpotterModel::load(files, settings);
+            table = PinyinTable::load(folder + u"/models/pinyin-zh.txt"_s);
+        } catch (const SpeechError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QList<PhraseEntry> phrases;
+        for (const QString &w : {u"老虎"_s, u"植物"_s, u"动物"_s, u"帮助"_s, u"返回"_s, u"退出"_s})
+            phrases << PhraseEntry{w, QString()};
+        const KeywordList words = KeywordList::build(phrases, table.get(), model->tokens(), settings);
+
+        QList<float> sound = testkit::silence(1.0);
+        for (int turn = 0; turn < 2; ++turn) {
+            QList<float> word = testkit::synthesize(said);
+            QVERIFY(!word.isEmpty());
+            while (!word.isEmpty() && std::abs(word.last()) < 1e-3f)
+                word.removeLast();
+            sound += word;
+            sound += testkit::silence(1.2);
+        }
+        const float quieter = std::pow(10.0f, -42.0f / 20);
+        quint32 seed = 1;
+        for (float &v : sound) {
+            seed = seed * 1664525u + 1013904223u;
+            v = v * quieter + (float(seed >> 8) / float(1 << 24) - 0.5f) * 2e-4f;
+        }
+
+        for (const float maxGainDb : {0.0f, 24.0f}) {
+            KeywordDecoder decoder(model, settings);
+            QuietGainSettings{maxGainDb}.shape(decoder);
+            QVERIFY(decoder.setKeywords(words));
+            QStringList got;
+            for (qsizetype at = 0; at < sound.size(); at += Rate / 50) {
+                for (const KeywordDecoder::Event &e : decoder.accept(sound.constData() + at, std::min<qsizetype>(Rate / 50, sound.size() - at)))
+                    if (e.kind == KeywordDecoder::Event::Heard)
+                        got << e.text;
+            }
+            if (maxGainDb > 0)
+                QCOMPARE(got, QStringList(2, heard));
+            else
+                QVERIFY2(got.size() < 2, qPrintable(got.join(u' ')));
+        }
     }
 };
 

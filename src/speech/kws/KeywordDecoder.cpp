@@ -1,6 +1,7 @@
 #include "KeywordDecoder.h"
 
 #include "speech/AudioSource.h"
+#include "speech/Loudness.h"
 #include "speech/SpeechError.h"
 
 #include <QDir>
@@ -173,8 +174,7 @@ SpotterModel::~SpotterModel()
 
 KeywordDecoder::KeywordDecoder(std::shared_ptr<SpotterModel> model, const SpotterSettings &settings)
     : m_model(std::move(model)), m_settings(settings),
-      m_voice(settings.pauseMs > 0 ? std::max(1, settings.pauseMs / 10) : 0),
-      m_quietGain(settings.quietGainDb, settings.quietTargetDbfs, settings.quietReleaseDbPerS, AudioSource::SampleRate)
+      m_voice(settings.pauseMs > 0 ? std::max(1, settings.pauseMs / 10) : 0)
 {
 }
 
@@ -240,11 +240,11 @@ void KeywordDecoder::feedStream(const float *samples, qsizetype count)
 {
     if (!m_stream || count <= 0)
         return;
-    if (m_quietGain.isOn()) {
-        m_gained.resize(count);
-        std::copy(samples, samples + count, m_gained.begin());
-        m_quietGain.apply(m_gained.data(), count);
-        samples = m_gained.constData();
+    if (m_shaping) {
+        m_shaped.resize(count);
+        std::copy(samples, samples + count, m_shaped.begin());
+        m_shaping(m_shaped.data(), count);
+        samples = m_shaped.constData();
     }
     m_model->api().acceptWaveform(m_stream, AudioSource::SampleRate, samples, int32_t(count));
     m_streamSamples += count;
@@ -392,10 +392,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     constexpr qint64 BackgroundWindowFrames = 200;
     constexpr qsizetype RecentFrames = 300;
 
-    double energy = 0;
-    for (int i = 0; i < 160; ++i)
-        energy += double(samples[i]) * samples[i];
-    const double db = 10 * std::log10(energy / 160 + 1e-12);
+    const double db = loudness::dbfs(loudness::power(samples, 160));
 
     if (!m_floorKnown) {
         m_floorDb = std::max(db, LowestFloorDb);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "KeywordList.h"
-#include "QuietVoiceGain.h"
 #include "SherpaOnnxApi.h"
 #include "SpotterSettings.h"
 
@@ -11,6 +10,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,6 +96,11 @@ public:
     // Forgets the input so far (a new recording follows), keeping the keywords.
     void restart();
 
+    // Changes the sound on its way to the spotter only (the benchmark tries a gain this way);
+    // the voice detector hears the room as it is.
+    using Shaping = std::function<void(float *samples, qsizetype count)>;
+    void setSpotterShaping(Shaping shaping) { m_shaping = std::move(shaping); }
+
 private:
     // Tells speech from quiet by loudness against the background, so that speech which was
     // no keyword can be reported as an unsure hearing. Silence and short knocks say nothing.
@@ -170,8 +175,8 @@ private:
     // The stream's own count: sound fed (the silent tails too), and chunks decoded.
     qint64 m_streamSamples = 0;
     qint64 m_streamChunks = 0;
-    QuietVoiceGain m_quietGain;
-    QList<float> m_gained; // the sound as the spotter hears it
+    Shaping m_shaping;
+    QList<float> m_shaped; // the sound as the spotter hears it
 };
 
 } // namespace speech

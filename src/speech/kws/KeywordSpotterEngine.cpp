@@ -4,6 +4,7 @@
 #include "KeywordList.h"
 #include "PinyinTable.h"
 #include "core/NoticeFilter.h"
+#include "speech/Loudness.h"
 #include "speech/SpeechError.h"
 
 #include <QCoreApplication>
@@ -159,14 +160,11 @@ private:
         explicit Level(KeywordSpotterEngine *engine) : m_engine(engine) {}
         void take(const QList<float> &samples)
         {
-            double energy = 0;
-            for (float x : samples)
-                energy += double(x) * x;
-            m_energy += energy;
+            m_energy += loudness::power(samples.constData(), samples.size()) * double(samples.size());
             m_count += samples.size();
             if (m_count < AudioSource::SampleRate / 25) // 40 ms
                 return;
-            const double db = 10 * std::log10(m_energy / double(m_count) + 1e-12);
+            const double db = loudness::dbfs(m_energy / double(m_count));
             m_energy = 0;
             m_count = 0;
             // -60 dBFS and below is quiet, -12 dBFS is loud speech.

@@ -52,17 +52,6 @@ struct SpotterSettings
     // and 600 ms did not; 500 leaves a margin.
     int talkOnMs = 150;
     int holdMs = 500;
-    // A quiet voice can be turned up for the spotter (QuietVoiceGain): by up to quietGainDb
-    // (0: never) while the loudest sound lately stays below quietTargetDbfs, letting go of a
-    // loud sound at quietReleaseDbPerS. It is off. In the benchmark 24 dB heard 150 rather than
-    // 96 of 320 words said 24 dB further away, with no wrong word more; but a television 24 dB
-    // down, as from the next room, then opened screens 1.7 times an hour on the main menu and
-    // 3.4-5.1 on the scenes (0 and 0-1.7 without); 12 dB still let it in 3.4 times an hour on
-    // two scenes. Letting the voice detector hear the louder sound too did not keep it out.
-    float quietGainDb = 0.0f;
-    float quietTargetDbfs = -16.0f;
-    float quietReleaseDbPerS = 1.0f;
-
     float boostFor(int syllables) const { return syllables <= 2 ? boost : boostLong; }
     float thresholdFor(int syllables) const
     {
