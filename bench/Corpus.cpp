@@ -2,8 +2,7 @@
 
 #include "support/SpeechKit.h"
 
-#include "speech/SpeechError.h"
-#include "speech/audio/WavFileSource.h"
+#include "speech/audio/WavFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -36,11 +35,10 @@ void scale(QList<float> &s, double gain)
 
 QList<float> readWav(const QString &path)
 {
-    try {
-        return speech::WavFileSource::read(path);
-    } catch (const speech::SpeechError &e) {
-        die(e.message());
-    }
+    Result<QList<float>> sound = speech::wav::read(path);
+    if (!sound)
+        die(sound.problem());
+    return std::move(sound).value();
 }
 
 // Keeps a made sound in the corpus and gives it back as it was kept (16-bit), so that the

@@ -31,19 +31,14 @@ private:
         return under + u'/' + relative;
     }
 
-    // A checking tool, or a failure naming the Debian package that brings it (a skip where
-    // MIRADUOKA_ALLOW_MISSING_SPEECH=1 allows a machine without it).
+    // A checking tool, or a failure naming the Debian package that brings it.
     static QString requireTool(const QString &name, const QString &package)
     {
         const QString path = QStandardPaths::findExecutable(name);
         if (!path.isEmpty())
             return path;
         const QString message = name + u" is missing (Debian package "_s + package + u')';
-        if (qEnvironmentVariable("MIRADUOKA_ALLOW_MISSING_SPEECH") == u"1"_s)
-            QTest::qSkip(qPrintable(message), __FILE__, __LINE__);
-        else
-            QTest::qFail(qPrintable(message + u" (set MIRADUOKA_ALLOW_MISSING_SPEECH=1 to check without it)"_s),
-                         __FILE__, __LINE__);
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
         return {};
     }
 

@@ -1,3 +1,4 @@
+#include "speech/audio/WavFile.h"
 #include "speech/audio/WavFileSource.h"
 
 #include <QFile>
@@ -166,7 +167,7 @@ private Q_SLOTS:
     // A tone above the new Nyquist frequency must vanish, not fold back as a false one.
     void dropsWhatSixteenKilohertzCannotHold()
     {
-        const QList<float> samples = WavFileSource::read(write(u"high.wav"_s, makeWav(48000, 1, Encoding::Pcm16, {10000, 0.5})));
+        const QList<float> samples = wav::read(write(u"high.wav"_s, makeWav(48000, 1, Encoding::Pcm16, {10000, 0.5}))).value();
         QVERIFY2(rms(samples) < 0.005, qPrintable(QString::number(rms(samples))));
     }
 
@@ -178,7 +179,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < 160; ++i) // 10 ms at the start
             qToLittleEndian(i % 2 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity(),
                             wav.data() + data + 4 * i);
-        const QList<float> samples = WavFileSource::read(write(u"nan.wav"_s, wav));
+        const QList<float> samples = wav::read(write(u"nan.wav"_s, wav)).value();
         QVERIFY(std::all_of(samples.cbegin(), samples.cend(), [](float x) { return std::isfinite(x); }));
         QCOMPARE(samples.first(), 0.0f);
         QVERIFY2(std::abs(frequency(samples) - 440) < 5, qPrintable(QString::number(frequency(samples))));

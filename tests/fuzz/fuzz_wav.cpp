@@ -1,7 +1,6 @@
-// Sound files for tests and tools: a broken or hostile header must give SpeechError, and what
-// is read must be usable sound (no NaN or infinity reaches a recogniser).
-#include "speech/SpeechError.h"
-#include "speech/audio/WavFileSource.h"
+// Sound files for tests and tools: a broken or hostile header must give a reason, and what is
+// read must be usable sound (no NaN or infinity reaches a recogniser).
+#include "speech/audio/WavFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
         qFatal("cannot write %s", qPrintable(path));
     file.close();
-    try {
-        const QList<float> samples = speech::WavFileSource::read(path);
-        for (qsizetype i = 0; i < samples.size(); ++i) {
-            if (!std::isfinite(samples[i]))
-                qFatal("sample %lld of %lld is %g", qlonglong(i), qlonglong(samples.size()), double(samples[i]));
-        }
-    } catch (const speech::SpeechError &) {
+    const Result<QList<float>> sound = speech::wav::read(path);
+    if (!sound)
+        return 0;
+    const QList<float> &samples = sound.value();
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        if (!std::isfinite(samples[i]))
+            qFatal("sample %lld of %lld is %g", qlonglong(i), qlonglong(samples.size()), double(samples[i]));
     }
     return 0;
 }

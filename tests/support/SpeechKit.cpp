@@ -1,7 +1,6 @@
 #include "SpeechKit.h"
 
-#include "speech/SpeechError.h"
-#include "speech/audio/WavFileSource.h"
+#include "speech/audio/WavFile.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,18 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace testkit {
 
-bool missingSpeechAllowed()
-{
-    return qEnvironmentVariable("MIRADUOKA_ALLOW_MISSING_SPEECH") == u"1"_s;
-}
-
 void writeWav(const QString &path, const QList<float> &samples, int rate, WavFormat format)
 {
-    try {
-        speech::WavFileSource::write(path, samples, rate, format);
-    } catch (const speech::SpeechError &e) {
-        qFatal("%s", qPrintable(e.message()));
-    }
+    const Result<> written = speech::wav::write(path, samples, rate, format);
+    if (!written)
+        qFatal("%s", qPrintable(written.problem()));
 }
 
 QList<float> silence(double seconds)
@@ -39,11 +31,8 @@ QList<float> synthesize(const QString &pinyin, const QStringList &espeakArgument
                                      + QStringList{u"-w"_s, raw, pinyin});
     if (!espeak.waitForFinished(30000) || espeak.exitStatus() != QProcess::NormalExit || espeak.exitCode() != 0)
         return {};
-    try {
-        return speech::WavFileSource::read(raw);
-    } catch (const speech::SpeechError &) {
-        return {};
-    }
+    Result<QList<float>> sound = speech::wav::read(raw);
+    return sound ? std::move(sound).value() : QList<float>();
 }
 
 bool hasProgram(const QString &name)

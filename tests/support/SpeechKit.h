@@ -3,7 +3,7 @@
 // Sound for the speech tests and the benchmark: WAV files, synthetic Mandarin, and the rule
 // that a missing speech part fails a test unless a packager opted out.
 
-#include "speech/audio/WavFileSource.h"
+#include "speech/audio/WavFile.h"
 
 #include <QList>
 #include <QString>
@@ -11,12 +11,8 @@
 
 namespace testkit {
 
-// MIRADUOKA_ALLOW_MISSING_SPEECH=1: a build without the speech parts (model, library,
-// espeak-ng, PulseAudio) skips the tests that need them instead of failing.
-bool missingSpeechAllowed();
-
-using WavFormat = speech::WavFileSource::Encoding;
-// Writes mono sound (see WavFileSource::write); a file that cannot be written ends the test.
+using WavFormat = speech::wav::Encoding;
+// Writes mono sound (see wav::write); a file that cannot be written ends the test.
 void writeWav(const QString &path, const QList<float> &samples, int rate = 16000,
               WavFormat format = WavFormat::Pcm16);
 
@@ -31,12 +27,9 @@ bool hasProgram(const QString &name);
 
 } // namespace testkit
 
-// Fails the test (or skips it, where the opt-out is set) when a speech part is missing.
+// Fails the test when a speech part is missing: the game must hear.
 #define REQUIRE_SPEECH_PART(present, what)                                                        \
     do {                                                                                          \
-        if (!(present)) {                                                                         \
-            if (testkit::missingSpeechAllowed())                                                  \
-                QSKIP(what);                                                                      \
-            QFAIL(what " (set MIRADUOKA_ALLOW_MISSING_SPEECH=1 to build without speech)");     \
-        }                                                                                         \
+        if (!(present))                                                                           \
+            QFAIL(what);                                                                          \
     } while (false)

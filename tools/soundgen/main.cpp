@@ -2,8 +2,7 @@
 //   soundgen OUTPUT_DIR
 // understood.wav: a soft rising "ding-ding" for a word the game understood.
 
-#include "speech/SpeechError.h"
-#include "speech/audio/WavFileSource.h"
+#include "speech/audio/WavFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,10 +49,9 @@ int main(int argc, char **argv)
     QList<float> understood;
     addNote(understood, 0.0, 783.99, 0.35, 0.22);
     addNote(understood, 0.11, 1046.5, 0.45, 0.22);
-    try {
-        speech::WavFileSource::write(out.filePath(QStringLiteral("understood.wav")), understood, Rate);
-    } catch (const speech::SpeechError &e) {
-        std::fprintf(stderr, "soundgen: %s\n", qPrintable(e.message()));
+    const Result<> written = speech::wav::write(out.filePath(QStringLiteral("understood.wav")), understood, Rate);
+    if (!written) {
+        std::fprintf(stderr, "soundgen: %s\n", qPrintable(written.problem()));
         return 1;
     }
     return 0;

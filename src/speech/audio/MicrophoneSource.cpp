@@ -251,7 +251,14 @@ void MicrophoneSource::openStream(const Candidate &microphone)
         return;
     }
     m_channels = spec.channels;
-    m_resampler = std::make_unique<Resampler>(int(spec.rate), SampleRate);
+    auto resampler = Resampler::create(int(spec.rate), SampleRate);
+    if (!resampler) {
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+        report(cannotOpenMessage());
+        return;
+    }
+    m_resampler = std::move(resampler).value();
     pa_stream_set_state_callback(
         m_stream,
         [](pa_stream *stream, void *self) {

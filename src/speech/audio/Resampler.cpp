@@ -1,24 +1,26 @@
 #include "Resampler.h"
 
-#include "speech/SpeechError.h"
-
 #include <soxr.h>
 
 using namespace Qt::StringLiterals;
 
 namespace speech {
 
-Resampler::Resampler(int inputRate, int outputRate) : m_ratio(double(outputRate) / inputRate)
+Result<std::unique_ptr<Resampler>> Resampler::create(int inputRate, int outputRate)
 {
+    using Made = Result<std::unique_ptr<Resampler>>;
+    if (inputRate <= 0 || outputRate <= 0)
+        return Made::failure(u"cannot convert %1 Hz sound to %2 Hz"_s.arg(inputRate).arg(outputRate));
+    std::unique_ptr<Resampler> resampler(new Resampler(double(outputRate) / inputRate));
     if (inputRate == outputRate)
-        return;
+        return resampler;
     soxr_error_t error = nullptr;
-    m_soxr = soxr_create(inputRate, outputRate, 1, &error, nullptr, nullptr, nullptr);
-    if (error || !m_soxr) {
-        soxr_delete(m_soxr);
-        throw SpeechError(u"cannot convert %1 Hz sound to %2 Hz: %3"_s.arg(inputRate).arg(outputRate)
-                              .arg(QString::fromUtf8(soxr_strerror(error))));
+    resampler->m_soxr = soxr_create(inputRate, outputRate, 1, &error, nullptr, nullptr, nullptr);
+    if (error || !resampler->m_soxr) {
+        return Made::failure(u"cannot convert %1 Hz sound to %2 Hz: %3"_s.arg(inputRate).arg(outputRate)
+                                 .arg(QString::fromUtf8(soxr_strerror(error))));
     }
+    return resampler;
 }
 
 Resampler::~Resampler()

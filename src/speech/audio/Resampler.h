@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QList>
+
+#include <memory>
 
 struct soxr;
 
@@ -12,8 +16,8 @@ namespace speech {
 class Resampler
 {
 public:
-    // Throws SpeechError when the rates cannot be converted.
-    Resampler(int inputRate, int outputRate);
+    // Null, with the reason, when the rates cannot be converted.
+    static Result<std::unique_ptr<Resampler>> create(int inputRate, int outputRate);
     ~Resampler();
     Resampler(const Resampler &) = delete;
     Resampler &operator=(const Resampler &) = delete;
@@ -25,6 +29,7 @@ public:
     bool isPassThrough() const { return m_soxr == nullptr; }
 
 private:
+    explicit Resampler(double ratio) : m_ratio(ratio) {}
     QList<float> run(const float *samples, qsizetype count);
 
     double m_ratio;

@@ -9,8 +9,8 @@
 
 namespace speech {
 
-// Sound from a WAV file, for tests and tools: PCM of 8, 16, 24 or 32 bits or 32/64-bit
-// float, any rate, any number of channels; delivered as 16 kHz mono.
+// Sound from a WAV file (see wav::read), for tests and tools, delivered as a microphone
+// delivers it.
 class WavFileSource : public AudioSource
 {
     Q_OBJECT
@@ -25,18 +25,6 @@ public:
     // gives problem() and finished().
     void start() override;
     void stop() override;
-
-    // The whole file as 16 kHz mono. Throws SpeechError with a reason when it cannot be read
-    // or its rate is outside what sound files use.
-    static QList<float> read(const QString &path);
-    static constexpr int MinSampleRate = 4000;
-    static constexpr int MaxSampleRate = 384000;
-
-    // Writes mono sound (tests, the benchmark, the build's sound maker). Float32 keeps every
-    // value as it is, NaN included; Pcm16 clamps. Throws SpeechError when it cannot write.
-    enum class Encoding { Pcm16, Float32 };
-    static void write(const QString &path, const QList<float> &samples, int rate = SampleRate,
-                      Encoding encoding = Encoding::Pcm16);
 
 private:
     void deliverNext();
