@@ -84,16 +84,16 @@ qsizetype firstSound(const QList<float> &s)
 }
 
 // The screens the main menu's words and 返回 lead to, to keep the walk going after a miss.
-std::optional<ScreenId> screenOf(const QString &word)
+std::optional<QString> screenOf(const QString &word)
 {
     if (word == u"动物")
-        return ScreenId::Form2;
+        return u"Form2"_s;
     if (word == u"植物")
-        return ScreenId::Form3;
+        return u"Form3"_s;
     if (word == u"人造物品")
-        return ScreenId::form4;
+        return u"form4"_s;
     if (word == u"返回")
-        return ScreenId::Form1;
+        return u"Form1"_s;
     return std::nullopt;
 }
 
@@ -163,7 +163,7 @@ QList<LiveTiming> runLiveRoom(PrivatePulse &pulse, const KeywordSpotterConfig &c
     BenchMessages messages(true);
     NoBrowser shell;
     NoSounds sounds;
-    Game game(ProgramFolder(programDir), messages, shell, sounds);
+    Game game(ProgramFolder(programDir), Settings(), {messages, shell, sounds});
     QObject gui;
     qint64 guiNs = -1, handledNs = -1;
     QString heard;
@@ -266,15 +266,15 @@ QList<LiveTiming> runLiveRoom(PrivatePulse &pulse, const KeywordSpotterConfig &c
 
         // A missed menu word would leave the walk on the wrong screen: go where it leads.
         if (heard != w.word) {
-            if (const std::optional<ScreenId> target = screenOf(w.word)) {
+            if (const std::optional<QString> target = screenOf(w.word)) {
                 ScreenRegistry &screens = game.screens();
-                for (ScreenId id : {ScreenId::Form2, ScreenId::Form3, ScreenId::form4}) {
-                    if (id != *target)
-                        screens.unload(id);
+                for (const QString &name : {u"Form2"_s, u"Form3"_s, u"form4"_s}) {
+                    if (name != *target)
+                        screens.unload(name);
                 }
                 screens.show(*target);
-                if (*target != ScreenId::Form1)
-                    screens.hide(ScreenId::Form1);
+                if (*target != u"Form1")
+                    screens.hide(u"Form1"_s);
                 waitFor([] { return false; }, 300);
             }
         }

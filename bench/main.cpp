@@ -265,7 +265,7 @@ int probeIdle(const KeywordSpotterConfig &config, const QString &programDir, dou
     BenchMessages messages(false);
     NoBrowser shell;
     NoSounds sounds;
-    Game game(ProgramFolder(programDir), messages, shell, sounds);
+    Game game(ProgramFolder(programDir), Settings(), {messages, shell, sounds});
     bool listening = false;
     game.speech().installRecognizer(keywordSpotterDescription(), [&] {
         auto mic = std::make_unique<MicrophoneSource>();

@@ -1,4 +1,4 @@
-#include "scenes/Vocabulary.h"
+#include "scenes/Scenes.h"
 #include "ui/BrushFace.h"
 #include "ui/WordLabel.h"
 
@@ -36,8 +36,8 @@ private Q_SLOTS:
         QVERIFY(raw.isValid());
         QCOMPARE(raw.familyName(), brushface::families().front());
         QString text = u"退出返回帮助动物植物人造物品米拉多卡"_s;
-        for (const scenes::SceneVocabulary *scene : scenes::allScenes()) {
-            for (const scenes::ItemRow &row : scene->items)
+        for (const scenes::Scene &scene : scenes::all()) {
+            for (const scenes::ItemRow &row : scene.items)
                 text += row.spoken + row.lookedUp;
         }
         QString missing;

@@ -74,22 +74,18 @@ private Q_SLOTS:
             link(model.filePath(u"tokens.txt"_s), u"models/kws-zh/tokens.txt"_s);
 
         SpeechService service;
-        try {
-            installDefaultRecognizers(service, folder.path());
-            QVERIFY2(reason.isEmpty(), "installed without every part");
-        } catch (const SpeechError &e) {
-            QVERIFY2(!reason.isEmpty(), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        const Result<> installed = installDefaultRecognizers(service, folder.path());
+        if (!installed) {
+            QVERIFY2(!reason.isEmpty(), qPrintable(installed.problem()));
+            QVERIFY2(installed.problem().contains(reason), qPrintable(installed.problem()));
             QCOMPARE(service.recognizerDescriptions(), QStringList());
             return;
         }
+        QVERIFY2(reason.isEmpty(), "installed without every part");
         QCOMPARE(service.recognizerDescriptions().size(), 1);
         const QString description = service.recognizerDescriptions().front();
         QVERIFY(description.contains(u"中文"_s));
         QVERIFY(description.contains(u"Mandarin"_s));
-        RecoContext *context = service.createContext(this);
-        QCOMPARE(context->GetRecognizers().front().GetDescription(), description);
-        delete context;
         QVERIFY(qobject_cast<KeywordSpotterEngine *>(service.engine()));
     }
 };

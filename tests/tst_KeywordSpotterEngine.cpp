@@ -23,10 +23,8 @@ private:
     // A screen's context and what it was told.
     struct Screen
     {
-        QPointer<RecoContext> context;
-        Grammar *grammar = nullptr;
+        QPointer<SpeechContext> context;
         QStringList heard;
-        int unsure = 0; // false recognitions
     };
 
     QTemporaryDir m_dir;
@@ -35,6 +33,7 @@ private:
     QPointer<KeywordSpotterEngine> m_engine;
     QHash<QString, Screen> m_screens;
     QStringList m_notices;
+    int m_unsure = 0; // speech that was no live word
     QObject *m_owner = nullptr;
 
     // Mandarin from tone-numbered pinyin, with the silence around it a child's turn has.
@@ -64,18 +63,16 @@ private:
     {
         Screen &s = m_screens[name];
         s.context = m_service->createContext(m_owner);
-        s.context->setEventInterests(SRERecognition | SREFalseRecognition);
-        connect(s.context, &RecoContext::Recognition, this,
-                [&s](int, const QVariant &, int, const RecoResult &r) { s.heard << r.GetText(); });
-        connect(s.context, &RecoContext::FalseRecognition, this, [&s] { ++s.unsure; });
-        s.grammar = s.context->CreateGrammar(1);
-        s.grammar->CmdLoadFromFile(fixture(commandSet), LoadOption::SLODynamic);
+        connect(s.context, &SpeechContext::recognized, this, [&s](const QString &text) { s.heard << text; });
+        const Result<> loaded = s.context->loadCommandSet(fixture(commandSet));
+        if (!loaded)
+            qFatal("%s", qPrintable(loaded.problem()));
         return s;
     }
 
     void activate(const QString &name, bool on = true)
     {
-        m_screens[name].grammar->CmdSetRuleIdState(0, on ? RuleState::SGDSActive : RuleState::SGDSInactive);
+        m_screens[name].context->setActive(on);
     }
 
     // Plays a clip through the engine and waits until every result from it is out.
@@ -97,13 +94,7 @@ private:
         return all;
     }
 
-    int unsureHearings() const
-    {
-        int n = 0;
-        for (const Screen &s : m_screens)
-            n += s.unsure;
-        return n;
-    }
+    int unsureHearings() const { return m_unsure; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -127,6 +118,7 @@ private Q_SLOTS:
             return engine;
         });
         connect(&service, &SpeechService::notice, this, [this](const QString &m) { m_notices << m; });
+        connect(&service, &SpeechService::heardNothingKnown, this, [this] { ++m_unsure; });
         m_owner = new QObject(this);
     }
 
@@ -135,6 +127,7 @@ private Q_SLOTS:
         delete m_owner;
         m_screens.clear();
         m_notices.clear();
+        m_unsure = 0;
         m_service.reset();
     }
 

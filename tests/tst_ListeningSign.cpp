@@ -51,10 +51,11 @@ void TestListeningSign::moods()
     QFETCH(bool, soundsOn);
     QFETCH(Mood, mood);
     QFETCH(int, sounds);
-    GameFixture game;
-    game.game->setSoundsOn(soundsOn);
+    Settings settings;
+    settings.sounds = soundsOn;
+    GameFixture game({u"TextEngine 中文 (Mandarin)"_s}, settings);
     game.game->start();
-    ListeningSign *sign = game.get(ScreenId::Form1)->listeningSign();
+    ListeningSign *sign = game.get(u"Form1"_s)->listeningSign();
     QVERIFY(sign && sign->isVisible());
     for (const QString &step : std::as_const(steps)) {
         if (step == u"listen")
@@ -75,7 +76,7 @@ void TestListeningSign::momentsPassAndTheSignIsAwakeAgain()
 {
     GameFixture game;
     game.game->start();
-    ListeningSign *sign = game.get(ScreenId::Form1)->listeningSign();
+    ListeningSign *sign = game.get(u"Form1"_s)->listeningSign();
     game.engine()->setListening(true);
     game.say(u"你好"_s);
     QCOMPARE(sign->mood(), Mood::Puzzled);
@@ -86,8 +87,8 @@ void TestListeningSign::sleepingSignTellsTheParentWhy()
 {
     GameFixture game;
     game.game->start();
-    ListeningSign *sign = game.get(ScreenId::Form1)->listeningSign();
-    QVERIFY(QTest::qWaitForWindowExposed(game.get(ScreenId::Form1)));
+    ListeningSign *sign = game.get(u"Form1"_s)->listeningSign();
+    QVERIFY(QTest::qWaitForWindowExposed(game.get(u"Form1"_s)));
     const QString missing = u"没有找到麦克风。请接上麦克风。"_s;
     game.engine();
     Q_EMIT game.engine()->deviceProblem(missing);
@@ -99,7 +100,7 @@ void TestListeningSign::sleepingSignTellsTheParentWhy()
     QVERIFY(game.boxes.messages.isEmpty());
     // A screen opened later knows it too.
     game.say(u"动物"_s);
-    QCOMPARE(game.get(ScreenId::Form2)->listeningSign()->note(), missing);
+    QCOMPARE(game.get(u"Form2"_s)->listeningSign()->note(), missing);
     game.engine()->setListening(true);
     QVERIFY(sign->note() != missing);
 }
@@ -109,20 +110,22 @@ void TestListeningSign::sleepingSignTellsTheParentWhy()
 void TestListeningSign::signOnEverySpeechScreen()
 {
     GameFixture game;
-    for (ScreenId id : {ScreenId::Form1, ScreenId::Form2, ScreenId::Form3, ScreenId::form4, ScreenId::help}) {
-        game.screens().show(id);
-        Screen *screen = game.get(id);
+    for (const QString &name : {u"Form1"_s, u"Form2"_s, u"Form3"_s, u"form4"_s, u"help"_s}) {
+        game.screens().show(name);
+        Screen *screen = game.get(name);
         ListeningSign *sign = screen->listeningSign();
-        if (id == ScreenId::help) {
+        if (name == u"help") {
             QVERIFY(!sign);
             continue;
         }
         QVERIFY(sign);
-        QCOMPARE(sign->geometry(), design::ListeningSignRect);
-        for (const design::HoverPair &pair : screen->design().pairs) {
-            for (const QString &name : {pair.hotArea, pair.highlight}) {
-                const QRect command = screen->image(name)->geometry();
-                QVERIFY2(!command.intersects(sign->geometry()), qPrintable(name));
+        QCOMPARE(sign->geometry(), QRect(0, 660, 70, 108));
+        for (const CommandTable::Row &row : screen->commands().rows()) {
+            for (const QString &picture : {row.hotArea, row.highlight}) {
+                if (picture.isEmpty())
+                    continue;
+                const QRect command = screen->image(picture)->geometry();
+                QVERIFY2(!command.intersects(sign->geometry()), qPrintable(picture));
             }
         }
     }

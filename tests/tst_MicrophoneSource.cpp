@@ -108,7 +108,7 @@ private Q_SLOTS:
         // The model loads first, and slowly in a checked build on a busy machine.
         QTRY_VERIFY_WITH_TIMEOUT(*listening, 60000);
         speak(u"bang1 zhu4"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(game.screens().isLoaded(ScreenId::help), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(game.screens().isLoaded(u"help"_s), 60000);
     }
 
     // The sound server going away under a listening microphone, and coming back: at once

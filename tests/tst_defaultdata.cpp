@@ -2,7 +2,7 @@
 
 #include "scenes/PictureIndex.h"
 #include "scenes/SceneForm.h"
-#include "scenes/Vocabulary.h"
+#include "scenes/Scenes.h"
 #include "ui/ImageControl.h"
 
 #include <QImageReader>
@@ -34,7 +34,8 @@ private:
 
 void TestDefaultData::init()
 {
-    m_game = std::make_unique<Game>(ProgramFolder(QStringLiteral(PROGRAM_DIR)), m_boxes, m_shell, m_sounds);
+    m_game = std::make_unique<Game>(ProgramFolder(QStringLiteral(PROGRAM_DIR)), Settings(),
+                                    Game::Outlets{m_boxes, m_shell, m_sounds});
     m_game->screens().setFullScreen(false);
     m_game->speech().installRecognizer(u"TextEngine 中文"_s, [this] {
         auto e = std::make_unique<speech::TextEngine>();
@@ -64,18 +65,18 @@ QStringList TestDefaultData::liveWords()
 void TestDefaultData::menuHearsItsWords_data()
 {
     QTest::addColumn<QString>("word");
-    QTest::addColumn<ScreenId>("opens");
-    QTest::newRow("动物") << u"动物"_s << ScreenId::Form2;
-    QTest::newRow("植物") << u"植物"_s << ScreenId::Form3;
-    QTest::newRow("人造物品") << u"人造物品"_s << ScreenId::form4;
-    QTest::newRow("帮助") << u"帮助"_s << ScreenId::help;
-    QTest::newRow("米拉多卡") << u"米拉多卡"_s << ScreenId::help;
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("动物") << u"动物"_s << u"Form2"_s;
+    QTest::newRow("植物") << u"植物"_s << u"Form3"_s;
+    QTest::newRow("人造物品") << u"人造物品"_s << u"form4"_s;
+    QTest::newRow("帮助") << u"帮助"_s << u"help"_s;
+    QTest::newRow("米拉多卡") << u"米拉多卡"_s << u"help"_s;
 }
 
 void TestDefaultData::menuHearsItsWords()
 {
     QFETCH(QString, word);
-    QFETCH(ScreenId, opens);
+    QFETCH(QString, opens);
     QStringList menuWords{u"动物"_s, u"植物"_s, u"人造物品"_s, u"帮助"_s, u"米拉多卡"_s, u"退出"_s};
     menuWords.sort();
     QCOMPARE(liveWords(), menuWords);
@@ -96,15 +97,15 @@ void TestDefaultData::sceneShowsEveryItem()
 {
     QFETCH(QString, category);
     QFETCH(int, scene);
-    const scenes::SceneVocabulary &vocabulary = *scenes::allScenes().at(scene);
+    const scenes::Scene &vocabulary = scenes::all().at(scene);
     QStringList before = liveWords();
     m_engine->say(category);
-    auto *form = qobject_cast<SceneForm *>(m_game->screens().find(vocabulary.screen));
+    auto *form = qobject_cast<SceneForm *>(m_game->screens().find(vocabulary.design.name));
     QVERIFY(form && form->isVisible());
 
     // The scene's set adds exactly its commands and items to what the menu's set holds.
     QStringList words = before;
-    words << scenes::ExitWord.toString() << scenes::ReturnWord.toString() << scenes::HelpWord.toString();
+    words << u"退出"_s << u"返回"_s << u"帮助"_s;
     for (const scenes::ItemRow &row : vocabulary.items)
         words << row.spoken;
     words.removeDuplicates();
@@ -122,8 +123,8 @@ void TestDefaultData::sceneShowsEveryItem()
 void TestDefaultData::picturesAreGifsOfTheDesignSize_data()
 {
     QTest::addColumn<QString>("word");
-    for (const scenes::SceneVocabulary *scene : scenes::allScenes()) {
-        for (const scenes::ItemRow &row : scene->items)
+    for (const scenes::Scene &scene : scenes::all()) {
+        for (const scenes::ItemRow &row : scene.items)
             QTest::newRow(qPrintable(row.lookedUp)) << row.lookedUp;
     }
 }

@@ -1,7 +1,6 @@
 #include "support/GameFixture.h"
 
 #include "app/Form1.h"
-#include "speech/ScreenSpeech.h"
 
 #include <QSignalSpy>
 
@@ -17,40 +16,45 @@ private Q_SLOTS:
     void exitEndsTheGame_data();
     void exitEndsTheGame();
     void windowManagerCloseEndsTheGame();
-    void hiddenMenuStillActsOnItsWords();
+    void hiddenMenuOpensInPlaceOfTheScreenInFront();
     void withoutRecogniserTheMenuWorksByMouse();
+    void menuKeepsItsHighlightWhileHidden();
 };
 
 void TestForm1::words_data()
 {
     QTest::addColumn<QString>("word");
-    QTest::addColumn<bool>("said"); // or clicked
-    QTest::addColumn<ScreenId>("opens");
+    QTest::addColumn<QString>("picture"); // clicked instead of said, where not empty
+    QTest::addColumn<QString>("opens");
 
-    for (bool said : {true, false}) {
-        const char *how = said ? "said" : "clicked";
-        QTest::addRow("动物 %s", how) << u"动物"_s << said << ScreenId::Form2;
-        QTest::addRow("植物 %s", how) << u"植物"_s << said << ScreenId::Form3;
-        QTest::addRow("人造物品 %s", how) << u"人造物品"_s << said << ScreenId::form4;
-        QTest::addRow("帮助 %s", how) << u"帮助"_s << said << ScreenId::help;
-    }
-    QTest::newRow("the game's name opens help too") << u"米拉多卡"_s << true << ScreenId::help;
+    const QString said;
+    QTest::newRow("动物 said") << u"动物"_s << said << u"Form2"_s;
+    QTest::newRow("植物 said") << u"植物"_s << said << u"Form3"_s;
+    QTest::newRow("人造物品 said") << u"人造物品"_s << said << u"form4"_s;
+    QTest::newRow("帮助 said") << u"帮助"_s << said << u"help"_s;
+    QTest::newRow("the game's name opens help too") << u"米拉多卡"_s << said << u"help"_s;
+    QTest::newRow("动物 hot area") << QString() << u"Image4"_s << u"Form2"_s;
+    QTest::newRow("植物 hot area") << QString() << u"Image5"_s << u"Form3"_s;
+    QTest::newRow("人造物品 hot area") << QString() << u"Image6"_s << u"form4"_s;
+    QTest::newRow("帮助 hot area") << QString() << u"Image10"_s << u"help"_s;
+    QTest::newRow("动物 highlight") << QString() << u"Image1"_s << u"Form2"_s;
+    QTest::newRow("帮助 highlight") << QString() << u"Image8"_s << u"help"_s;
 }
 
 void TestForm1::words()
 {
     QFETCH(QString, word);
-    QFETCH(bool, said);
-    QFETCH(ScreenId, opens);
+    QFETCH(QString, picture);
+    QFETCH(QString, opens);
     GameFixture game;
     game.game->start();
-    if (said)
+    if (picture.isEmpty())
         game.say(word);
     else
-        game.get(ScreenId::Form1)->runCommand(word, Screen::Origin::Clicked);
-    QVERIFY(game.screens().find(opens)->isVisible());
-    QVERIFY(!game.get(ScreenId::Form1)->isVisible());
-    QVERIFY(game.screens().isLoaded(ScreenId::Form1));
+        game.click(u"Form1"_s, picture);
+    QCOMPARE(game.visible(), QStringList{opens});
+    QVERIFY(game.screens().isLoaded(u"Form1"_s));
+    QCOMPARE(game.sounds.understood, picture.isEmpty() ? 1 : 0);
 }
 
 void TestForm1::nearMissesChangeNothing_data()
@@ -67,34 +71,34 @@ void TestForm1::nearMissesChangeNothing()
     QFETCH(QString, heard);
     GameFixture game;
     game.game->start();
-    auto *menu = game.get<Form1>(ScreenId::Form1);
+    auto *menu = game.get<Form1>(u"Form1"_s);
     // Handed straight to the handler: the recogniser would never deliver them.
-    menu->RC_Recognition(1, 0, 0, speech::RecoResult(heard));
-    // Said to the recogniser: not a live phrase, a false recognition that changes nothing.
+    menu->RC_Recognition(heard);
+    // Said to the recogniser: not a live phrase, speech that changes nothing.
     game.say(heard);
+    QCOMPARE(game.screens().loaded(), QStringList{u"Form1"_s});
     QVERIFY(menu->isVisible());
-    for (ScreenId id : {ScreenId::Form2, ScreenId::Form3, ScreenId::form4, ScreenId::help})
-        QVERIFY(!game.screens().isLoaded(id));
     QVERIFY(game.boxes.messages.isEmpty());
 }
 
 void TestForm1::exitEndsTheGame_data()
 {
-    QTest::addColumn<bool>("said");
-    QTest::newRow("said") << true;
-    QTest::newRow("clicked") << false;
+    QTest::addColumn<QString>("picture"); // clicked, or said where empty
+    QTest::newRow("said") << QString();
+    QTest::newRow("hot area clicked") << u"Image11"_s;
+    QTest::newRow("highlight clicked") << u"Image7"_s;
 }
 
 void TestForm1::exitEndsTheGame()
 {
-    QFETCH(bool, said);
+    QFETCH(QString, picture);
     GameFixture game;
     QSignalSpy over(game.game.get(), &Game::over);
     game.game->start();
-    if (said)
+    if (picture.isEmpty())
         game.say(u"退出"_s);
     else
-        game.get(ScreenId::Form1)->runCommand(u"退出"_s, Screen::Origin::Clicked);
+        game.click(u"Form1"_s, picture);
     QCOMPARE(over.size(), 1);
     QVERIFY(!game.screens().anyLoaded());
     // Its words are no longer heard.
@@ -106,45 +110,70 @@ void TestForm1::windowManagerCloseEndsTheGame()
     GameFixture game;
     QSignalSpy over(game.game.get(), &Game::over);
     game.game->start();
-    Screen *menu = game.get(ScreenId::Form1);
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    menu->close(); // what the window manager's close button does
+    game.say(u"动物"_s);
+    Screen *scene = game.get(u"Form2"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(scene));
+    scene->close(); // what the window manager's close button does
     QCOMPARE(over.size(), 1);
     QVERIFY(!game.screens().anyLoaded());
 }
 
-void TestForm1::hiddenMenuStillActsOnItsWords()
+void TestForm1::hiddenMenuOpensInPlaceOfTheScreenInFront()
 {
+    // The menu listens while it is hidden: what it opens takes the place of the screen in
+    // front, so that nothing is left behind, and 退出 then ends the game.
     GameFixture game;
     QSignalSpy over(game.game.get(), &Game::over);
     ScreenRegistry &screens = game.screens();
     game.game->start();
     game.say(u"帮助"_s);
-    QVERIFY(screens.find(ScreenId::help)->isVisible());
-    // Said while help is open: the menu opens the scene in front of help.
+    QCOMPARE(game.visible(), QStringList{u"help"_s});
     game.say(u"动物"_s);
-    QVERIFY(screens.isLoaded(ScreenId::Form2));
-    QVERIFY(screens.isLoaded(ScreenId::help));
-    Screen *scene = screens.find(ScreenId::Form2);
-    game.say(u"动物"_s); // already open: the same scene, nothing new
-    QCOMPARE(screens.find(ScreenId::Form2), scene);
-    // The scene's own "退出" (the newest context) ends the game only when nothing else is
-    // left; here the help screen is still open.
-    game.say(u"退出"_s);
-    QVERIFY(!screens.isLoaded(ScreenId::Form1));
-    QVERIFY(!screens.isLoaded(ScreenId::Form2));
-    QVERIFY(screens.isLoaded(ScreenId::help));
-    QCOMPARE(over.size(), 0);
+    QCOMPARE(screens.loaded(), (QStringList{u"Form1"_s, u"Form2"_s}));
+    QCOMPARE(game.visible(), QStringList{u"Form2"_s});
+    Screen *scene = screens.find(u"Form2"_s);
+    game.say(u"植物"_s); // a menu word said on the animals scene
+    QCOMPARE(screens.loaded(), (QStringList{u"Form1"_s, u"Form3"_s}));
+    game.say(u"植物"_s); // already open: the same scene, nothing new
+    QCOMPARE(screens.loaded(), (QStringList{u"Form1"_s, u"Form3"_s}));
+    QVERIFY(screens.find(u"Form3"_s) != scene);
+    game.say(u"米拉多卡"_s);
+    QCOMPARE(screens.loaded(), (QStringList{u"Form1"_s, u"help"_s}));
+    game.say(u"退出"_s); // heard by the hidden menu: help has no words of its own
+    QCOMPARE(over.size(), 1);
+    QVERIFY(!screens.anyLoaded());
 }
 
 void TestForm1::withoutRecogniserTheMenuWorksByMouse()
 {
     GameFixture game(QStringList{});
     game.game->start();
-    QCOMPARE(game.boxes.texts(), QStringList{speech::messages::missingEngine()});
-    QVERIFY(game.get(ScreenId::Form1)->isVisible());
-    game.get(ScreenId::Form1)->runCommand(u"动物"_s, Screen::Origin::Clicked);
-    QVERIFY(game.screens().find(ScreenId::Form2)->isVisible());
+    QCOMPARE(game.boxes.texts(), QStringList{u"没有安装语音识别引擎！ 请安装微软的语音识别引擎！下载地址是：\r\n"
+                                             u"https://github.com/k2-fsa/sherpa-onnx/releases/tag/kws-models"_s});
+    QCOMPARE(game.boxes.messages.first().icon, MessageSink::Icon::Critical);
+    QVERIFY(game.get(u"Form1"_s)->isVisible());
+    game.click(u"Form1"_s, u"Image4"_s);
+    QCOMPARE(game.visible(), QStringList{u"Form2"_s});
+}
+
+void TestForm1::menuKeepsItsHighlightWhileHidden()
+{
+    // The menu is only hidden while a scene is open: it comes back with the highlight of the
+    // word that was clicked.
+    GameFixture game;
+    game.game->start();
+    Screen *menu = game.get(u"Form1"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const auto stagePoint = [menu](QPoint p) { return menu->stage()->mapTo(menu, p); };
+    QTest::mouseMove(menu->windowHandle(), stagePoint({-30, -30}));
+    QTest::mouseMove(menu->windowHandle(), stagePoint({300, 340}));
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, stagePoint({300, 340}));
+    QCOMPARE(game.visible(), QStringList{u"Form2"_s});
+    game.click(u"Form2"_s, u"Image2"_s); // return
+    GameFixture::flush();
+    QCOMPARE(game.visible(), QStringList{u"Form1"_s});
+    QVERIFY(menu->image(u"Image1"_s)->isVisible());
+    QVERIFY(!menu->image(u"Image2"_s)->isVisible());
 }
 
 QTEST_MAIN(TestForm1)

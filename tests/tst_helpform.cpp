@@ -65,7 +65,7 @@ HelpForm *TestHelpForm::openHelp()
 {
     m_game->game->start();
     m_game->say(u"帮助"_s);
-    auto *help = m_game->get<HelpForm>(ScreenId::help);
+    auto *help = m_game->get<HelpForm>(u"help"_s);
     return help && QTest::qWaitForWindowExposed(help) ? help : nullptr;
 }
 
@@ -80,14 +80,15 @@ void TestHelpForm::links_data()
 {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<QString>("address");
-    const QString home = HelpForm::homePageAddress();
+    const QString home = u"https://gcompris.net/"_s;
     QTest::newRow("first title") << QPoint(50, 260) << home;
     QTest::newRow("second title") << QPoint(50, 300) << home;
     QTest::newRow("third title") << QPoint(300, 350) << home;
     QTest::newRow("fourth title") << QPoint(50, 400) << home;
     QTest::newRow("overlap row: fifth title") << QPoint(50, 424) << home;
-    QTest::newRow("sixth title: the second site") << QPoint(50, 490) << HelpForm::secondSiteAddress();
-    QTest::newRow("invitation") << QPoint(100, 600) << home;
+    QTest::newRow("sixth title: the second site") << QPoint(50, 490) << u"https://tuxpaint.org/"_s;
+    QTest::newRow("invitation: the download page") << QPoint(100, 600) << u"https://gcompris.net/downloads-en.html"_s;
+    QTest::newRow("invitation's highlight beyond its hot area") << QPoint(18, 600) << QString();
     QTest::newRow("bare stage") << QPoint(600, 700) << QString();
     QTest::newRow("the advice text") << QPoint(700, 200) << QString();
 }
@@ -116,25 +117,25 @@ void TestHelpForm::links()
 
 void TestHelpForm::returnLeadsToTheMenu_data()
 {
-    QTest::addColumn<ScreenId>("from");
-    QTest::newRow("opened from the menu") << ScreenId::Form1;
-    QTest::newRow("opened from a scene") << ScreenId::Form3;
+    QTest::addColumn<QString>("from");
+    QTest::newRow("opened from the menu") << u"Form1"_s;
+    QTest::newRow("opened from a scene") << u"Form3"_s;
 }
 
 void TestHelpForm::returnLeadsToTheMenu()
 {
-    QFETCH(ScreenId, from);
+    QFETCH(QString, from);
     ScreenRegistry &registry = m_game->screens();
     m_game->game->start();
-    if (from != ScreenId::Form1)
+    if (from != u"Form1")
         m_game->say(u"植物"_s);
     m_game->say(u"帮助"_s);
-    auto *help = m_game->get<HelpForm>(ScreenId::help);
+    auto *help = m_game->get<HelpForm>(u"help"_s);
     QVERIFY(help && help->isVisible());
-    QVERIFY(!registry.isLoaded(ScreenId::Form3));
+    QCOMPARE(registry.loaded(), (QStringList{u"Form1"_s, u"help"_s}));
     clickAt(help, {660, 610});
-    QVERIFY(!registry.isLoaded(ScreenId::help));
-    QVERIFY(registry.find(ScreenId::Form1)->isVisible());
+    QCOMPARE(registry.loaded(), QStringList{u"Form1"_s});
+    QCOMPARE(m_game->visible(), QStringList{u"Form1"_s});
 }
 
 void TestHelpForm::exitEndsTheGame()
@@ -155,7 +156,7 @@ void TestHelpForm::reopeningStartsWithEveryHighlightHidden()
     QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->stage()->mapTo(help, QPoint(660, 610)));
     GameFixture::flush();
     m_game->say(u"帮助"_s);
-    help = m_game->get<HelpForm>(ScreenId::help);
+    help = m_game->get<HelpForm>(u"help"_s);
     for (int k = 1; k <= 9; ++k)
         QVERIFY(!help->image(u"Image%1"_s.arg(k))->isVisible());
 }
@@ -164,7 +165,7 @@ void TestHelpForm::onlyWebAddressesReachTheBrowser_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("opened");
-    QTest::newRow("https") << u"https://miraduoka.github.io/"_s << true;
+    QTest::newRow("https") << u"https://gcompris.net/"_s << true;
     QTest::newRow("http") << u"http://example.org/a?b=c"_s << true;
     QTest::newRow("a local file") << u"file:///etc/passwd"_s << false;
     QTest::newRow("a program") << u"/usr/bin/xterm"_s << false;

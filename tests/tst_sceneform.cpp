@@ -3,6 +3,7 @@
 #include "scenes/SceneForm.h"
 #include "ui/ImageControl.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -34,7 +35,7 @@ private Q_SLOTS:
     void badData();
 
 private:
-    SceneForm *open(ScreenId id);
+    SceneForm *open(const QString &name);
     std::unique_ptr<GameFixture> m_game;
 };
 
@@ -52,18 +53,22 @@ void TestSceneForm::cleanup()
     m_game.reset();
 }
 
-SceneForm *TestSceneForm::open(ScreenId id)
+SceneForm *TestSceneForm::open(const QString &name)
 {
     ScreenRegistry &screens = m_game->screens();
-    screens.show(ScreenId::Form1);
-    screens.show(id);
-    screens.hide(ScreenId::Form1);
-    return m_game->get<SceneForm>(id);
+    screens.show(u"Form1"_s);
+    screens.show(name);
+    screens.hide(u"Form1"_s);
+    return m_game->get<SceneForm>(name);
 }
 
+// A click on the hot area over a command word of a scene.
 static void click(SceneForm *scene, const QString &word)
 {
-    scene->runCommand(word, Screen::Origin::Clicked);
+    const QHash<QString, QString> hotAreas{{u"返回"_s, u"Image2"_s}, {u"退出"_s, u"Image4"_s}, {u"帮助"_s, u"Image6"_s}};
+    QWidget *hot = scene->image(hotAreas.value(word));
+    QVERIFY(hot);
+    QTest::mouseClick(hot, Qt::LeftButton, {}, QPoint(hot->width() / 2, hot->height() / 2));
 }
 
 // The first half of one of the game's own GIFs: a picture whose end was lost.
@@ -94,17 +99,17 @@ static QList<QPair<int, int>> folderPictures(int folder)
 
 void TestSceneForm::slotsCloseUpIntoRows_data()
 {
-    QTest::addColumn<ScreenId>("id");
+    QTest::addColumn<QString>("id");
     QTest::addColumn<QList<int>>("lefts");
     QTest::addColumn<QList<int>>("tops");
-    QTest::newRow("animals") << ScreenId::Form2 << QList<int>{672, 781, 890} << QList<int>{160, 280, 400};
-    QTest::newRow("plants") << ScreenId::Form3 << QList<int>{672, 781, 890} << QList<int>{176, 296, 416};
-    QTest::newRow("man-made objects") << ScreenId::form4 << QList<int>{664, 773, 882} << QList<int>{184, 304, 424};
+    QTest::newRow("animals") << u"Form2"_s << QList<int>{672, 781, 890} << QList<int>{160, 280, 400};
+    QTest::newRow("plants") << u"Form3"_s << QList<int>{672, 781, 890} << QList<int>{176, 296, 416};
+    QTest::newRow("man-made objects") << u"form4"_s << QList<int>{664, 773, 882} << QList<int>{184, 304, 424};
 }
 
 void TestSceneForm::slotsCloseUpIntoRows()
 {
-    QFETCH(ScreenId, id);
+    QFETCH(QString, id);
     QFETCH(QList<int>, lefts);
     QFETCH(QList<int>, tops);
     SceneForm *scene = open(id);
@@ -131,8 +136,8 @@ void TestSceneForm::itemWords()
     QFETCH(QString, said);
     QFETCH(QString, label);
     QFETCH(int, folder);
-    SceneForm *scene = open(ScreenId::Form2);
-    scene->RC_Recognition(1, 0, 0, speech::RecoResult(said));
+    SceneForm *scene = open(u"Form2"_s);
+    scene->RC_Recognition(said);
     QCOMPARE(scene->Label1()->text(), label);
     if (folder < 0) {
         QVERIFY(scene->Image7(0)->picture().isNull());
@@ -158,7 +163,7 @@ void TestSceneForm::picturesFirstOrLabelFirst()
 {
     QFETCH(QString, said);
     QFETCH(QString, labelWhilePicturesLoad);
-    SceneForm *scene = open(ScreenId::Form2);
+    SceneForm *scene = open(u"Form2"_s);
     // The word label at the moment a message box comes up.
     QStringList labels;
     m_game->boxes.whenShown = [&] { labels << scene->Label1()->text(); };
@@ -174,7 +179,7 @@ void TestSceneForm::picturesFirstOrLabelFirst()
 
 void TestSceneForm::picturesAreReadAgainEveryTime()
 {
-    SceneForm *scene = open(ScreenId::Form2);
+    SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"黑熊"_s);
     QCOMPARE(shownPictures(scene), folderPictures(4));
     writePictures(m_game->folder, 1);
@@ -189,7 +194,7 @@ void TestSceneForm::picturesAreReadAgainEveryTime()
 void TestSceneForm::slotTakesThePictureSize()
 {
     writePictures(m_game->folder, 1, 9, QSize(150, 100));
-    SceneForm *scene = open(ScreenId::Form2);
+    SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"老虎"_s);
     // Its own size at its own corner; the neighbours do not move.
     QCOMPARE(scene->Image7(0)->geometry(), QRect(672, 160, 150, 100));
@@ -203,7 +208,7 @@ void TestSceneForm::hugePictureStaysInTheGrid()
     QImage huge(4000, 4000, QImage::Format_RGB32);
     huge.fill(QColor(1, 20, 0));
     QVERIFY(huge.save(m_game->folder.path(u"999/1/1.gif"_s), "PNG"));
-    SceneForm *scene = open(ScreenId::Form2);
+    SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"老虎"_s);
     QCOMPARE(scene->Image7(0)->geometry(), QRect(672, 160, 109, 109));
     QCOMPARE(scene->Image7(1)->geometry(), QRect(781, 160, 109, 120));
@@ -213,28 +218,28 @@ void TestSceneForm::hugePictureStaysInTheGrid()
 
 void TestSceneForm::navigation_data()
 {
-    QTest::addColumn<ScreenId>("id");
+    QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("spoken");
-    QTest::addColumn<int>("shows"); // ScreenId on view afterwards, -1: the game ended
+    QTest::addColumn<QString>("shows"); // the screen on view afterwards; empty: the game ended
 
-    for (auto [id, name] : {std::pair{ScreenId::Form2, "animals"}, {ScreenId::Form3, "plants"},
-                            {ScreenId::form4, "man-made"}}) {
+    for (auto [id, name] : {std::pair{u"Form2"_s, "animals"}, {u"Form3"_s, "plants"},
+                            {u"form4"_s, "man-made"}}) {
         for (bool spoken : {true, false}) {
             const char *how = spoken ? "said" : "clicked";
-            QTest::addRow("%s: return %s", name, how) << id << u"返回"_s << spoken << int(ScreenId::Form1);
-            QTest::addRow("%s: help %s", name, how) << id << u"帮助"_s << spoken << int(ScreenId::help);
-            QTest::addRow("%s: exit %s", name, how) << id << u"退出"_s << spoken << -1;
+            QTest::addRow("%s: return %s", name, how) << id << u"返回"_s << spoken << u"Form1"_s;
+            QTest::addRow("%s: help %s", name, how) << id << u"帮助"_s << spoken << u"help"_s;
+            QTest::addRow("%s: exit %s", name, how) << id << u"退出"_s << spoken << QString();
         }
     }
 }
 
 void TestSceneForm::navigation()
 {
-    QFETCH(ScreenId, id);
+    QFETCH(QString, id);
     QFETCH(QString, command);
     QFETCH(bool, spoken);
-    QFETCH(int, shows);
+    QFETCH(QString, shows);
     ScreenRegistry &registry = m_game->screens();
     QSignalSpy ended(m_game->game.get(), &Game::over);
     SceneForm *scene = open(id);
@@ -243,12 +248,12 @@ void TestSceneForm::navigation()
     else
         click(scene, command);
     QVERIFY(!registry.isLoaded(id));
-    if (shows < 0) {
+    if (shows.isEmpty()) {
         QCOMPARE(ended.size(), 1);
         return;
     }
-    QVERIFY(registry.find(ScreenId(shows))->isVisible());
-    QVERIFY(registry.isLoaded(ScreenId::Form1));
+    QCOMPARE(m_game->visible(), QStringList{shows});
+    QVERIFY(registry.isLoaded(u"Form1"_s));
     // The scene's words are gone with it; the menu's are still heard.
     QStringList live;
     for (const auto &p : m_game->game->speech().livePhrases())
@@ -273,17 +278,17 @@ public:
 
 void TestSceneForm::helpClickOrder_data()
 {
-    QTest::addColumn<ScreenId>("id");
+    QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("spoken");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("animals clicked") << ScreenId::Form2 << false << QStringList{u"show Form4"_s, u"hide Form2"_s};
-    QTest::newRow("plants clicked hides first") << ScreenId::Form3 << false << QStringList{u"hide Form3"_s, u"show Form4"_s};
-    QTest::newRow("plants said shows first") << ScreenId::Form3 << true << QStringList{u"show Form4"_s, u"hide Form3"_s};
+    QTest::newRow("animals clicked") << u"Form2"_s << false << QStringList{u"show Form4"_s, u"hide Form2"_s};
+    QTest::newRow("plants clicked hides first") << u"Form3"_s << false << QStringList{u"hide Form3"_s, u"show Form4"_s};
+    QTest::newRow("plants said shows first") << u"Form3"_s << true << QStringList{u"show Form4"_s, u"hide Form3"_s};
 }
 
 void TestSceneForm::helpClickOrder()
 {
-    QFETCH(ScreenId, id);
+    QFETCH(QString, id);
     QFETCH(bool, spoken);
     QFETCH(QStringList, order);
     SceneForm *scene = open(id);
@@ -299,15 +304,15 @@ void TestSceneForm::helpClickOrder()
 
 void TestSceneForm::everyVisitStartsAfresh()
 {
-    SceneForm *scene = open(ScreenId::Form2);
+    SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"老虎"_s);
     QCOMPARE(scene->Label1()->text(), u"老虎"_s);
     m_game->folder.write(u"pictext.ini"_s, gbk(u"[4.老虎]\r\n"_s)); // edited while open
     m_game->say(u"返回"_s);
     GameFixture::flush();
-    QCOMPARE(m_game->screens().find(ScreenId::Form1)->isVisible(), true);
+    QCOMPARE(m_game->screens().find(u"Form1"_s)->isVisible(), true);
     m_game->say(u"动物"_s);
-    scene = m_game->get<SceneForm>(ScreenId::Form2);
+    scene = m_game->get<SceneForm>(u"Form2"_s);
     QCOMPARE(scene->Label1()->text(), QString());
     QVERIFY(scene->Image7(0)->picture().isNull());
     m_game->say(u"老虎"_s);
@@ -316,13 +321,13 @@ void TestSceneForm::everyVisitStartsAfresh()
 
 void TestSceneForm::menuStillHearsItsWords()
 {
-    open(ScreenId::Form2);
+    open(u"Form2"_s);
     m_game->say(u"植物"_s); // a main-menu word only
     ScreenRegistry &registry = m_game->screens();
-    QVERIFY(registry.isLoaded(ScreenId::Form3));
-    QVERIFY(registry.isLoaded(ScreenId::Form2)); // the menu opens the other scene over it
+    // The menu opens the other scene in place of this one.
+    QCOMPARE(registry.loaded(), (QStringList{u"Form1"_s, u"Form3"_s}));
     m_game->say(u"米拉多卡"_s);
-    QVERIFY(registry.find(ScreenId::help)->isVisible());
+    QCOMPARE(registry.loaded(), (QStringList{u"Form1"_s, u"help"_s}));
 }
 
 void TestSceneForm::badData_data()
@@ -368,7 +373,7 @@ void TestSceneForm::badData()
     if (damage.startsWith(u"lock "_s))
         locked.emplace(m_game->folder, damage.mid(5));
 
-    SceneForm *scene = open(ScreenId::Form2);
+    SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"老虎"_s);
     {
         std::optional<UnreadableFile::AsOthers> asOthers;
@@ -387,7 +392,7 @@ void TestSceneForm::badData()
     QVERIFY2(m_game->boxes.messages.first().text.contains(reason), qPrintable(m_game->boxes.messages.first().text));
     // The scene stays usable.
     click(scene, u"返回"_s);
-    QVERIFY(m_game->screens().find(ScreenId::Form1)->isVisible());
+    QVERIFY(m_game->screens().find(u"Form1"_s)->isVisible());
 }
 
 QTEST_MAIN(TestSceneForm)

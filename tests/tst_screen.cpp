@@ -1,203 +1,222 @@
-#include "support/GameFixture.h"
-
-#include "help/HelpForm.h"
-#include "scenes/SceneForm.h"
+#include "core/MessageSink.h"
+#include "speech/SpeechService.h"
 #include "ui/ImageControl.h"
+#include "ui/Screen.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
 
-// Takes the web addresses that would go to the desktop's browser.
-class NoBrowser : public QObject
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Two touching hot areas and a third apart; the first highlight reaches beyond its hot area,
+// as the designs' highlights do; a label that takes no moves; a word that is only said.
+const char TestDesign[] = R"({
+  "name": "Test", "title": "Test", "stage": "Picture2",
+  "controls": [
+    {"name": "Hot1", "kind": "image", "rect": [100, 100, 100, 40]},
+    {"name": "Hot2", "kind": "image", "rect": [100, 140, 100, 40]},
+    {"name": "Hot3", "kind": "image", "rect": [100, 300, 100, 40]},
+    {"name": "Light1", "kind": "image", "rect": [95, 98, 110, 44], "visible": false},
+    {"name": "Light2", "kind": "image", "rect": [100, 140, 100, 40], "visible": false},
+    {"name": "Light3", "kind": "image", "rect": [100, 300, 100, 40], "visible": false},
+    {"name": "Label1", "kind": "label", "rect": [400, 100, 200, 50]},
+    {"name": "List2", "kind": "hidden", "rect": [0, 0, 145, 112]}
+  ],
+  "commands": [
+    {"word": "一", "hotArea": "Hot1", "highlight": "Light1", "action": "note"},
+    {"word": "二", "hotArea": "Hot2", "highlight": "Light2", "action": "note"},
+    {"word": "三", "hotArea": "Hot3", "highlight": "Light3", "action": "note"},
+    {"word": "只说", "action": "note"}
+  ]
+})";
+
+class NoMessages : public MessageSink
 {
-    Q_OBJECT
 public:
-    NoBrowser() { QDesktopServices::setUrlHandler(u"https"_s, this, "open"); }
-    ~NoBrowser() override { QDesktopServices::unsetUrlHandler(u"https"_s); }
-public Q_SLOTS:
-    void open(const QUrl &) {}
+    void show(const QString &, const QString &, Icon) override {}
 };
+
+class NoNavigation : public Navigation
+{
+public:
+    void show(const QString &) override {}
+    void hide(const QString &) override {}
+    void unload(const QString &) override {}
+    void unloadAll() override {}
+};
+
+// A screen that notes which of its commands ran, and how.
+class NotingScreen : public Screen
+{
+public:
+    NotingScreen(design::Screen design, const ScreenEnvironment &environment) : Screen(std::move(design), environment)
+    {
+        for (const design::Command &command : this->design().commands) {
+            addCommand(command, [this, word = command.word](Origin origin) {
+                ran << word + (origin == Origin::Said ? u" said"_s : u" clicked"_s);
+            });
+        }
+    }
+    QStringList ran;
+};
+
+design::Screen testDesign(bool oneHighlightAtATime)
+{
+    QJsonObject object = QJsonDocument::fromJson(TestDesign).object();
+    object.insert(u"oneHighlightAtATime"_s, oneHighlightAtATime);
+    Result<design::Screen> design = design::fromJson(object);
+    if (!design)
+        qFatal("%s", qPrintable(design.problem()));
+    return std::move(design).value();
+}
+
+} // namespace
 
 // The screen framework: stage centring, hover highlighting and clicks, driven through the
 // window as the pointer would.
 class TestScreen : public QObject
 {
     Q_OBJECT
+
+    speech::SpeechService m_speech;
+    NoMessages m_messages;
+    NoNavigation m_navigation;
+    std::unique_ptr<NotingScreen> m_screen;
+
+    NotingScreen *open(bool oneHighlightAtATime = false)
+    {
+        m_screen = std::make_unique<NotingScreen>(testDesign(oneHighlightAtATime),
+                                                  ScreenEnvironment{ProgramFolder(QString()), m_speech, m_messages, m_navigation});
+        m_screen->resize(1200, 900);
+        m_screen->show();
+        if (!QTest::qWaitForWindowExposed(m_screen.get()))
+            return nullptr;
+        return m_screen.get();
+    }
+
+    void moveTo(QPoint stagePoint)
+    {
+        QTest::mouseMove(m_screen->windowHandle(), m_screen->stage()->mapTo(m_screen.get(), stagePoint));
+    }
+
+    QStringList visibleHighlights() const
+    {
+        QStringList out;
+        for (const QString &name : {u"Light1"_s, u"Light2"_s, u"Light3"_s}) {
+            if (m_screen->image(name)->isVisible())
+                out << name;
+        }
+        return out;
+    }
+
 private Q_SLOTS:
-    void centring_data();
-    void centring();
-    void hover_data();
-    void hover();
-    void clickOnHotAreaAndHighlightDoTheSame_data();
-    void clickOnHotAreaAndHighlightDoTheSame();
-    void menuKeepsItsHighlightWhileHidden();
+    void cleanup() { m_screen.reset(); }
+
+    void centring_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("stagePosition");
+        QTest::newRow("exactly the stage") << QSize(1024, 768) << QPoint(0, 0);
+        QTest::newRow("1280x1024") << QSize(1280, 1024) << QPoint(128, 128);
+        QTest::newRow("one pixel wider: half a pixel, rounded down") << QSize(1025, 768) << QPoint(0, 0);
+        QTest::newRow("one pixel taller and wider, odd") << QSize(1027, 771) << QPoint(1, 1);
+        QTest::newRow("smaller than the stage") << QSize(800, 600) << QPoint(-112, -84);
+    }
+    void centring()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QPoint, stagePosition);
+        NotingScreen *screen = open();
+        QVERIFY(screen);
+        screen->resize(window);
+        QCOMPARE(screen->size(), window);
+        QCOMPARE(screen->stage()->pos(), stagePosition);
+        // Controls keep their place on the stage.
+        QCOMPARE(screen->image(u"Hot3"_s)->mapTo(screen, QPoint(0, 0)), stagePosition + QPoint(100, 300));
+    }
+
+    // Points are on the stage; negative ones lie in the window margin.
+    void hover_data()
+    {
+        QTest::addColumn<bool>("oneAtATime");
+        QTest::addColumn<QList<QPoint>>("moves");
+        QTest::addColumn<QStringList>("visible");
+        QTest::newRow("a hot area shows its highlight") << false << QList<QPoint>{{150, 120}} << QStringList{u"Light1"_s};
+        QTest::newRow("a second highlight keeps the first")
+            << false << QList<QPoint>{{150, 120}, {150, 320}} << (QStringList{u"Light1"_s, u"Light3"_s});
+        QTest::newRow("bare stage hides every highlight")
+            << false << QList<QPoint>{{150, 120}, {150, 320}, {500, 500}} << QStringList{};
+        QTest::newRow("the window margin hides every highlight")
+            << false << QList<QPoint>{{150, 120}, {-20, -20}} << QStringList{};
+        QTest::newRow("a highlight takes no moves: its strip beyond the hot area")
+            << false << QList<QPoint>{{150, 120}, {97, 120}} << QStringList{u"Light1"_s};
+        QTest::newRow("a label takes no moves") << false << QList<QPoint>{{150, 320}, {450, 120}} << QStringList{u"Light3"_s};
+        QTest::newRow("one at a time: touching hot areas")
+            << true << QList<QPoint>{{150, 120}, {150, 150}} << QStringList{u"Light2"_s};
+        QTest::newRow("one at a time: bare stage") << true << QList<QPoint>{{150, 120}, {500, 500}} << QStringList{};
+    }
+    void hover()
+    {
+        QFETCH(bool, oneAtATime);
+        QFETCH(QList<QPoint>, moves);
+        QFETCH(QStringList, visible);
+        QVERIFY(open(oneAtATime));
+        QCOMPARE(visibleHighlights(), QStringList{});
+        // Qt drops a move to where the pointer already is: start from the margin.
+        moveTo({-30, -30});
+        for (QPoint p : moves)
+            moveTo(p);
+        QCOMPARE(visibleHighlights(), visible);
+    }
+
+    // A click on a hot area, or on its highlight where the highlight reaches beyond it, runs
+    // the row; the bare stage and a word that is only said have nothing to click.
+    void clicksRunTheRow_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QStringList>("ran");
+        QTest::newRow("hot area") << QPoint(150, 120) << QStringList{u"一 clicked"_s};
+        QTest::newRow("highlight beyond its hot area") << QPoint(97, 120) << QStringList{u"一 clicked"_s};
+        QTest::newRow("the touching hot area") << QPoint(150, 160) << QStringList{u"二 clicked"_s};
+        QTest::newRow("bare stage") << QPoint(500, 500) << QStringList{};
+    }
+    void clicksRunTheRow()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QStringList, ran);
+        NotingScreen *screen = open();
+        QVERIFY(screen);
+        moveTo({-30, -30});
+        moveTo({150, 120}); // shows the first highlight
+        moveTo(point);
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->stage()->mapTo(screen, point));
+        QCOMPARE(screen->ran, ran);
+    }
+
+    // Words run every row that holds them exactly, a said word as a clicked one.
+    void saidWordsRunTheSameRows()
+    {
+        NotingScreen *screen = open();
+        QVERIFY(screen);
+        QVERIFY(screen->runCommand(u"一"_s, Screen::Origin::Said));
+        QVERIFY(screen->runCommand(u"只说"_s, Screen::Origin::Said));
+        QVERIFY(!screen->runCommand(u"一 "_s, Screen::Origin::Said));
+        QCOMPARE(screen->ran, (QStringList{u"一 said"_s, u"只说 said"_s}));
+    }
+
+    void windowManagerCloseAsksTheGame()
+    {
+        NotingScreen *screen = open();
+        QVERIFY(screen);
+        QSignalSpy asked(screen, &Screen::closeRequested);
+        screen->close();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(screen->isVisible()); // the game decides
+    }
 };
-
-void TestScreen::centring_data()
-{
-    QTest::addColumn<QSize>("window");
-    QTest::addColumn<QPoint>("stagePosition");
-
-    QTest::newRow("exactly the stage") << QSize(1024, 768) << QPoint(0, 0);
-    QTest::newRow("1280x1024") << QSize(1280, 1024) << QPoint(128, 128);
-    QTest::newRow("one pixel wider: half a pixel, rounded down") << QSize(1025, 768) << QPoint(0, 0);
-    QTest::newRow("one pixel taller and wider, odd") << QSize(1027, 771) << QPoint(1, 1);
-    QTest::newRow("smaller than the stage") << QSize(800, 600) << QPoint(-112, -84);
-}
-
-void TestScreen::centring()
-{
-    QFETCH(QSize, window);
-    QFETCH(QPoint, stagePosition);
-    GameFixture game;
-    game.screens().show(ScreenId::help);
-    Screen &screen = *game.get(ScreenId::help);
-    screen.resize(window);
-    QCOMPARE(screen.size(), window);
-    QCOMPARE(screen.stage()->pos(), stagePosition);
-    // Controls keep their place on the stage.
-    QCOMPARE(screen.image(u"Image11"_s)->mapTo(&screen, QPoint(0, 0)), stagePosition + QPoint(23, 240));
-}
-
-// Points are on the stage; negative ones lie in the window margin.
-using Moves = QList<QPoint>;
-
-void TestScreen::hover_data()
-{
-    QTest::addColumn<ScreenId>("id");
-    QTest::addColumn<Moves>("moves");
-    QTest::addColumn<QStringList>("visible");
-
-    QTest::newRow("menu: hot area shows its highlight") << ScreenId::Form1 << Moves{{300, 340}} << QStringList{u"Image1"_s};
-    QTest::newRow("menu: a second highlight keeps the first")
-        << ScreenId::Form1 << Moves{{300, 340}, {480, 330}} << QStringList{u"Image1"_s, u"Image2"_s};
-    QTest::newRow("menu: bare stage hides every highlight")
-        << ScreenId::Form1 << Moves{{300, 340}, {480, 330}, {500, 100}} << QStringList{};
-    QTest::newRow("menu: window margin hides every highlight")
-        << ScreenId::Form1 << Moves{{90, 550}, {-20, -20}} << QStringList{};
-    QTest::newRow("menu: a highlight takes no moves")
-        << ScreenId::Form1 << Moves{{300, 340}, {379, 320}} << QStringList{u"Image1"_s};
-    QTest::newRow("menu: help and exit") << ScreenId::Form1 << Moves{{90, 550}, {90, 630}}
-                                         << QStringList{u"Image8"_s, u"Image7"_s};
-    QTest::newRow("scene: hot area shows its highlight")
-        << ScreenId::Form2 << Moves{{670, 610}} << QStringList{u"Image1"_s};
-    QTest::newRow("scene: label and picture slots take no moves")
-        << ScreenId::Form2 << Moves{{780, 610}, {500, 80}, {700, 200}} << QStringList{u"Image3"_s};
-    QTest::newRow("scene: three highlights, then bare stage")
-        << ScreenId::form4 << Moves{{670, 610}, {790, 610}, {900, 610}, {300, 700}} << QStringList{};
-    QTest::newRow("help: one highlight at a time")
-        << ScreenId::help << Moves{{100, 260}, {100, 300}} << QStringList{u"Image2"_s};
-    QTest::newRow("help: the overlap row belongs to the fifth entry")
-        << ScreenId::help << Moves{{100, 424}} << QStringList{u"Image5"_s};
-    QTest::newRow("help: straight from one title to the next and on")
-        << ScreenId::help << Moves{{100, 420}, {100, 424}, {100, 480}, {700, 600}} << QStringList{u"Image8"_s};
-    QTest::newRow("help: bare stage") << ScreenId::help << Moves{{100, 260}, {600, 700}} << QStringList{};
-}
-
-static void moveTo(Screen *screen, QPoint stagePoint)
-{
-    QTest::mouseMove(screen->windowHandle(), screen->stage()->mapTo(screen, stagePoint));
-}
-
-static QStringList visibleHighlights(Screen *screen)
-{
-    QStringList out;
-    for (const design::HoverPair &pair : screen->design().pairs) {
-        if (screen->image(pair.highlight)->isVisible())
-            out << pair.highlight;
-    }
-    return out;
-}
-
-void TestScreen::hover()
-{
-    QFETCH(ScreenId, id);
-    QFETCH(Moves, moves);
-    QFETCH(QStringList, visible);
-    GameFixture game;
-    game.screens().show(id);
-    Screen *screen = game.get(id);
-    screen->resize(1200, 900);
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
-    QCOMPARE(visibleHighlights(screen), QStringList{});
-    // Qt drops a move to where the pointer already is: start from the margin.
-    moveTo(screen, {-30, -30});
-    for (QPoint p : moves)
-        moveTo(screen, p);
-    QStringList got = visibleHighlights(screen);
-    got.sort();
-    visible.sort();
-    QCOMPARE(got, visible);
-}
-
-void TestScreen::clickOnHotAreaAndHighlightDoTheSame_data()
-{
-    QTest::addColumn<ScreenId>("id");
-    QTest::addColumn<QPoint>("hotArea");
-    QTest::addColumn<QPoint>("highlightOnly");
-    QTest::addColumn<ScreenId>("opens");
-
-    // The second point lies on the highlight but outside its hot area.
-    QTest::newRow("menu: animals") << ScreenId::Form1 << QPoint(300, 340) << QPoint(379, 320) << ScreenId::Form2;
-    QTest::newRow("menu: plants") << ScreenId::Form1 << QPoint(480, 330) << QPoint(563, 330) << ScreenId::Form3;
-    QTest::newRow("menu: man-made objects") << ScreenId::Form1 << QPoint(700, 330) << QPoint(614, 300) << ScreenId::form4;
-    QTest::newRow("menu: help") << ScreenId::Form1 << QPoint(90, 550) << QPoint(90, 582) << ScreenId::help;
-    QTest::newRow("scene: return") << ScreenId::Form2 << QPoint(670, 610) << QPoint(626, 600) << ScreenId::Form1;
-    QTest::newRow("scene: help") << ScreenId::Form3 << QPoint(900, 600) << QPoint(858, 590) << ScreenId::help;
-    QTest::newRow("help: invitation reaches beyond its hot area")
-        << ScreenId::help << QPoint(100, 600) << QPoint(18, 600) << ScreenId::Form1;
-}
-
-void TestScreen::clickOnHotAreaAndHighlightDoTheSame()
-{
-    QFETCH(ScreenId, id);
-    QFETCH(QPoint, hotArea);
-    QFETCH(QPoint, highlightOnly);
-    QFETCH(ScreenId, opens);
-    // Links go nowhere.
-    NoBrowser noBrowser;
-    for (QPoint target : {hotArea, highlightOnly}) {
-        GameFixture game;
-        ScreenRegistry &registry = game.screens();
-        registry.show(ScreenId::Form1); // the menu stays loaded behind the others
-        if (id != ScreenId::Form1) {
-            registry.show(id);
-            registry.hide(ScreenId::Form1);
-        }
-        Screen *screen = game.get(id);
-        QVERIFY(QTest::qWaitForWindowExposed(screen));
-        moveTo(screen, {-30, -30});
-        moveTo(screen, hotArea); // shows the highlight
-        const bool helpLink = id == ScreenId::help;
-        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->stage()->mapTo(screen, target));
-        if (helpLink) {
-            // The invitation is a link: the help screen stays.
-            QVERIFY(registry.isLoaded(ScreenId::help));
-        } else {
-            QVERIFY2(registry.isLoaded(opens), qPrintable(u"clicked at %1,%2"_s.arg(target.x()).arg(target.y())));
-            QVERIFY(registry.find(opens)->isVisible());
-            QVERIFY(!registry.isLoaded(id) || !registry.find(id)->isVisible());
-        }
-    }
-}
-
-void TestScreen::menuKeepsItsHighlightWhileHidden()
-{
-    GameFixture game;
-    ScreenRegistry &registry = game.screens();
-    registry.show(ScreenId::Form1);
-    Screen *menu = game.get(ScreenId::Form1);
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    moveTo(menu, {300, 340});
-    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->stage()->mapTo(menu, QPoint(300, 340)));
-    QVERIFY(!menu->isVisible());
-    SceneForm *scene = game.get<SceneForm>(ScreenId::Form2);
-    QVERIFY(scene);
-    scene->runCommand(u"返回"_s, Screen::Origin::Clicked);
-    GameFixture::flush();
-    QVERIFY(menu->isVisible());
-    QCOMPARE(visibleHighlights(menu), QStringList{u"Image1"_s});
-}
 
 QTEST_MAIN(TestScreen)
 #include "tst_screen.moc"

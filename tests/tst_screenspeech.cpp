@@ -3,16 +3,14 @@
 #include "speech/ScreenSpeech.h"
 #include "speech/TextEngine.h"
 
+#include <optional>
+
 using namespace speech;
 
 // A screen's speech set-up against recognisers and command-set folders of all kinds.
 class TestScreenSpeech : public QObject
 {
     Q_OBJECT
-public:
-    // The screen's recognition handler.
-    void RC_Recognition(int, const QVariant &, int, const RecoResult &Result) { m_heard << Result.GetText(); }
-
 private Q_SLOTS:
     void init();
     void cleanup();
@@ -21,7 +19,8 @@ private Q_SLOTS:
     void commandSetFailures_data();
     void commandSetFailures();
     void nameOrderGivesEachScreenItsSet();
-    void unreadableSetKeepsItsPlace();
+    void aSetThatCannotBeUsedKeepsItsPlace_data();
+    void aSetThatCannotBeUsedKeepsItsPlace();
     void shutDownStopsListening();
 
 private:
@@ -62,9 +61,10 @@ void TestScreenSpeech::installRecognisers(const QStringList &descriptions)
 
 std::unique_ptr<ScreenSpeech> TestScreenSpeech::setUpScreen(int position)
 {
-    auto screen = std::make_unique<ScreenSpeech>(*m_service, m_boxes);
-    screen->fillCommandSetList(m_folder->dir.path(), position);
-    screen->setUp(this, &TestScreenSpeech::RC_Recognition);
+    auto screen = std::make_unique<ScreenSpeech>(*m_service, m_boxes, position);
+    connect(screen.get(), &ScreenSpeech::recognized, this, [this](const QString &text) { m_heard << text; });
+    screen->fillCommandSetList(m_folder->dir.path());
+    screen->setUp();
     return screen;
 }
 
@@ -158,20 +158,45 @@ void TestScreenSpeech::nameOrderGivesEachScreenItsSet()
     QCOMPARE(m_boxes.texts(), QStringList{});
 }
 
-void TestScreenSpeech::unreadableSetKeepsItsPlace()
+void TestScreenSpeech::aSetThatCannotBeUsedKeepsItsPlace_data()
 {
-    // The second set cannot be read: its screen says so and hears nothing, and the screens
+    QTest::addColumn<QString>("what"); // what stands where the second set should be
+    QTest::newRow("a file nobody may read") << u"unreadable"_s;
+    QTest::newRow("a folder") << u"folder"_s;
+    QTest::newRow("a link to nowhere") << u"dangling link"_s;
+    QTest::newRow("a link to itself") << u"looping link"_s;
+}
+
+void TestScreenSpeech::aSetThatCannotBeUsedKeepsItsPlace()
+{
+    // The second set cannot be used: its screen says so and hears nothing, and the screens
     // after it still hear their own sets, not their neighbours'.
+    QFETCH(QString, what);
     installRecognisers({u"TextEngine 中文"_s});
     const QStringList words{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
-    for (int i = 0; i < 4; ++i)
-        m_folder->write(u"%1.xml"_s.arg(i), commandSet({words[i]}));
-    UnreadableFile unreadable(*m_folder, u"1.xml"_s);
-    UnreadableFile::AsOthers asOthers;
+    for (int i = 0; i < 4; ++i) {
+        if (i != 1)
+            m_folder->write(u"%1.xml"_s.arg(i), commandSet({words[i]}));
+    }
+    const QString second = m_folder->path(u"1.xml"_s);
+    std::optional<UnreadableFile> unreadable;
+    std::optional<UnreadableFile::AsOthers> asOthers;
+    if (what == u"unreadable") {
+        m_folder->write(u"1.xml"_s, commandSet({words[1]}));
+        unreadable.emplace(*m_folder, u"1.xml"_s);
+        asOthers.emplace();
+    } else if (what == u"folder") {
+        QVERIFY(QDir().mkpath(second));
+    } else if (what == u"dangling link") {
+        QVERIFY(QFile::link(m_folder->path(u"gone.xml"_s), second));
+    } else if (what == u"looping link") {
+        QVERIFY(QFile::link(second, second));
+    }
 
     for (int position = 0; position < 4; ++position) {
         m_boxes.messages.clear();
         const auto screen = setUpScreen(position);
+        QCOMPARE(screen->commandSets(), (QStringList{u"0"_s, u"1"_s, u"2"_s, u"3"_s}));
         m_heard.clear();
         for (const QString &w : words)
             m_engine->say(w);

@@ -1,4 +1,3 @@
-#include "speech/SpeechError.h"
 #include "speech/SpeechService.h"
 #include "speech/TextEngine.h"
 
@@ -23,13 +22,14 @@ private Q_SLOTS:
     void inactiveRulesAreNotHeard();
     void destroyedContextStopsItsWords();
     void engineHearsTheUnionOfActiveRules();
-    void falseRecognitionGoesToTheScreenInFront();
+    void speechThatIsNoWordIsReportedOnce();
     void recognitionsAreHandledOneAtATime();
-    void noServiceMeansNoContext();
+    void loadingReplacesTheCommandSet();
     void contextOutlivingTheServiceIsHarmless();
 
 private:
-    RecoContext *listen(const QStringList &words, QObject *owner, QStringList *heard);
+    QString commandSet(const QStringList &words);
+    SpeechContext *listen(const QStringList &words, QObject *owner, QStringList *heard);
     void say(const QString &text) { m_engine->say(text); }
 
     std::unique_ptr<SpeechService> m_service;
@@ -55,7 +55,7 @@ void TestSpeechService::cleanup()
     m_engine = nullptr;
 }
 
-RecoContext *TestSpeechService::listen(const QStringList &words, QObject *owner, QStringList *heard)
+QString TestSpeechService::commandSet(const QStringList &words)
 {
     QString xml = u"<GRAMMAR LANGID=\"804\"><RULE NAME=\"commands\" TOPLEVEL=\"ACTIVE\"><L>"_s;
     for (const QString &w : words)
@@ -65,16 +65,17 @@ RecoContext *TestSpeechService::listen(const QStringList &words, QObject *owner,
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0)
         qFatal("cannot write a command set");
-    f.close();
-    RecoContext *rc = m_service->createContext(owner);
-    rc->setEventInterests(SRERecognition | SREFalseRecognition);
-    Grammar *g = rc->CreateGrammar(1);
-    g->CmdLoadFromFile(path, LoadOption::SLODynamic);
-    g->CmdSetRuleIdState(0, RuleState::SGDSInactive);
-    g->CmdSetRuleIdState(0, RuleState::SGDSActive);
-    connect(rc, &RecoContext::Recognition, rc,
-            [heard](int, const QVariant &, int, const RecoResult &r) { heard->append(r.GetText()); });
-    return rc;
+    return path;
+}
+
+SpeechContext *TestSpeechService::listen(const QStringList &words, QObject *owner, QStringList *heard)
+{
+    SpeechContext *context = m_service->createContext(owner);
+    if (!context->loadCommandSet(commandSet(words)))
+        qFatal("cannot load a command set");
+    context->setActive(true);
+    connect(context, &SpeechContext::recognized, context, [heard](const QString &text) { heard->append(text); });
+    return context;
 }
 
 void TestSpeechService::routing_data()
@@ -108,8 +109,8 @@ void TestSpeechService::inactiveRulesAreNotHeard()
     QObject menu, scene;
     QStringList menuHeard, sceneHeard;
     listen({u"动物"_s, u"帮助"_s}, &menu, &menuHeard);
-    RecoContext *rc = listen({u"老虎"_s, u"帮助"_s}, &scene, &sceneHeard);
-    rc->grammars().first()->CmdSetRuleIdState(0, RuleState::SGDSInactive);
+    SpeechContext *context = listen({u"老虎"_s, u"帮助"_s}, &scene, &sceneHeard);
+    context->setActive(false);
     say(u"老虎"_s);
     say(u"帮助"_s);
     QCOMPARE(sceneHeard, QStringList{});
@@ -141,23 +142,18 @@ void TestSpeechService::engineHearsTheUnionOfActiveRules()
     QCOMPARE(live, (QStringList{u"动物"_s, u"帮助"_s, u"老虎"_s}));
 }
 
-void TestSpeechService::falseRecognitionGoesToTheScreenInFront()
+void TestSpeechService::speechThatIsNoWordIsReportedOnce()
 {
-    // Speech that is no live word reaches the newest context that listens for it; a
-    // context whose rules are off hears nothing.
+    // Speech that is no live word belongs to no screen: the service says so once, for the
+    // listening sign, and no context hears anything.
     QObject menu, scene;
     QStringList heard;
-    RecoContext *menuContext = listen({u"动物"_s}, &menu, &heard);
-    RecoContext *sceneContext = listen({u"老虎"_s}, &scene, &heard);
-    int menuUnsure = 0, sceneUnsure = 0;
-    connect(menuContext, &RecoContext::FalseRecognition, this, [&] { ++menuUnsure; });
-    connect(sceneContext, &RecoContext::FalseRecognition, this, [&] { ++sceneUnsure; });
+    listen({u"动物"_s}, &menu, &heard);
+    listen({u"老虎"_s}, &scene, &heard);
+    int unsure = 0;
+    connect(m_service.get(), &SpeechService::heardNothingKnown, this, [&] { ++unsure; });
     say(u"苹果"_s);
-    QCOMPARE(sceneUnsure, 1);
-    QCOMPARE(menuUnsure, 0);
-    sceneContext->grammars().first()->CmdSetRuleIdState(0, RuleState::SGDSInactive);
-    say(u"苹果"_s);
-    QCOMPARE(menuUnsure, 1);
+    QCOMPARE(unsure, 1);
     QCOMPARE(heard, QStringList());
 }
 
@@ -167,33 +163,50 @@ void TestSpeechService::recognitionsAreHandledOneAtATime()
     // finishes before the second is delivered.
     QObject owner;
     QStringList heard;
-    RecoContext *rc = listen({u"动物"_s, u"植物"_s}, &owner, &heard);
+    SpeechContext *context = listen({u"动物"_s, u"植物"_s}, &owner, &heard);
     QStringList order;
-    connect(rc, &RecoContext::Recognition, rc, [&](int, const QVariant &, int, const RecoResult &r) {
-        order << u"begin "_s + r.GetText();
-        if (r.GetText() == u"动物"_s)
+    connect(context, &SpeechContext::recognized, context, [&](const QString &text) {
+        order << u"begin "_s + text;
+        if (text == u"动物"_s)
             say(u"植物"_s);
-        order << u"end "_s + r.GetText();
+        order << u"end "_s + text;
     });
     say(u"动物"_s);
     QCOMPARE(order, (QStringList{u"begin 动物"_s, u"end 动物"_s, u"begin 植物"_s, u"end 植物"_s}));
 }
 
-void TestSpeechService::noServiceMeansNoContext()
+void TestSpeechService::loadingReplacesTheCommandSet()
 {
-    m_service->setAvailable(false);
+    // A new command set starts switched off; a file that is no command set keeps the old one
+    // and says why.
     QObject owner;
-    QVERIFY_THROWS_EXCEPTION(SpeechError, m_service->createContext(&owner));
+    QStringList heard;
+    SpeechContext *context = listen({u"动物"_s}, &owner, &heard);
+    QVERIFY(context->loadCommandSet(commandSet({u"老虎"_s})).ok());
+    QVERIFY(!context->isActive());
+    QVERIFY(m_engine->phrases().isEmpty());
+    context->setActive(true);
+    say(u"动物"_s);
+    say(u"老虎"_s);
+    QCOMPARE(heard, QStringList{u"老虎"_s});
+
+    const Result<> broken = context->loadCommandSet(m_dir.filePath(u"missing.xml"_s));
+    QVERIFY(!broken.ok());
+    QVERIFY2(broken.problem().contains(u"missing.xml"_s), qPrintable(broken.problem()));
+    QVERIFY(context->isActive());
+    say(u"老虎"_s);
+    QCOMPARE(heard, (QStringList{u"老虎"_s, u"老虎"_s}));
 }
 
 void TestSpeechService::contextOutlivingTheServiceIsHarmless()
 {
     QObject owner;
     QStringList heard;
-    RecoContext *rc = listen({u"动物"_s}, &owner, &heard);
+    SpeechContext *context = listen({u"动物"_s}, &owner, &heard);
     m_service.reset();
-    rc->grammars().first()->CmdSetRuleIdState(0, RuleState::SGDSInactive);
-    QCOMPARE(rc->GetRecognizers().size(), 0);
+    context->setActive(false);
+    QVERIFY(context->loadCommandSet(commandSet({u"老虎"_s})).ok());
+    context->setActive(true);
 }
 
 QTEST_GUILESS_MAIN(TestSpeechService)

@@ -3,53 +3,107 @@
 
 using namespace Qt::StringLiterals;
 
-// The typed variant of the game, as a developer drives it: lines on standard input are
-// heard as spoken phrases.
+// The game with typed words, as a developer drives it: lines on standard input are heard as
+// spoken phrases. The game's log tells which screen is up.
 class TestTypedGame : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
-    void linesPlayTheGame_data()
+
+    QProcess m_game;
+    QString m_log;
+
+    // Waits until the log holds the text (after what was already seen), and returns it.
+    bool logSays(const QString &text, qsizetype *from)
     {
-        QTest::addColumn<QByteArrayList>("writes"); // each written at once
-        QTest::addColumn<bool>("ends");             // the game ends by itself
-        QTest::newRow("lines that arrive together are all heard") << QByteArrayList{"动物\n老虎\n退出\n"} << true;
-        QTest::newRow("one line at a time") << QByteArrayList{"植物\n", "苹果\n", "退出\n"} << true;
-        QTest::newRow("a last line without its end") << QByteArrayList{"动物\n", "退出"} << false;
-        QTest::newRow("words it does not know change nothing") << QByteArrayList{"你好\n\n"} << false;
+        const auto found = [&] {
+            m_log += QString::fromUtf8(m_game.readAllStandardError());
+            return m_log.indexOf(text, *from) >= 0;
+        };
+        if (!QTest::qWaitFor([&] { return found() || m_game.state() == QProcess::NotRunning; }, 30000) || !found())
+            return false;
+        *from = m_log.indexOf(text, *from) + text.size();
+        return true;
     }
-    void linesPlayTheGame()
+
+    void write(const QByteArray &bytes)
     {
-        QFETCH(QByteArrayList, writes);
-        QFETCH(bool, ends);
-        QProcess game;
-        game.setProgram(QStringLiteral(PROGRAM_DIR "/miraduoka-typed"));
-        game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        game.start();
-        QVERIFY(game.waitForStarted());
-        QTest::qWait(1000); // the main menu is up and listening
-        for (const QByteArray &w : writes) {
-            game.write(w);
-            QVERIFY(game.waitForBytesWritten());
-            QTest::qWait(300);
+        m_game.write(bytes);
+        QVERIFY(m_game.waitForBytesWritten());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_log.clear();
+        m_game.setProgram(QStringLiteral(PROGRAM_DIR "/miraduoka-typed"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_LOGGING_RULES"_s, u"miraduoka.*.debug=true"_s);
+        environment.insert(u"XDG_CONFIG_HOME"_s, QStringLiteral(BUILD_DIR "/typedgame-config"));
+        m_game.setProcessEnvironment(environment);
+        m_game.start();
+        QVERIFY(m_game.waitForStarted());
+        qsizetype at = 0;
+        QVERIFY2(logSays(u"shown: Form1"_s, &at), qPrintable(m_log));
+    }
+    void cleanup()
+    {
+        if (m_game.state() != QProcess::NotRunning) {
+            m_game.kill();
+            m_game.waitForFinished();
         }
-        if (ends) {
-            // Still connected to us: nothing but the words themselves ends it.
-            QVERIFY2(game.state() == QProcess::NotRunning || game.waitForFinished(10000),
-                     "the game did not hear every line");
-        } else {
-            QVERIFY(!game.waitForFinished(1500));
-            // The end of the input is the end of the last line: its 退出 (if any) is heard.
-            game.closeWriteChannel();
-            const bool exited = game.waitForFinished(5000) || game.state() == QProcess::NotRunning;
-            QCOMPARE(exited, writes.last() == "退出");
-            if (!exited)
-                game.kill();
-            game.waitForFinished();
-            return;
-        }
-        QCOMPARE(game.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(game.exitCode(), 0);
+    }
+
+    void linesThatArriveTogetherAreAllHeard()
+    {
+        write("动物\n老虎\n退出\n");
+        qsizetype at = 0;
+        QVERIFY2(logSays(u"shown: Form2"_s, &at), qPrintable(m_log));
+        QVERIFY2(logSays(u"老虎: the pictures of"_s, &at), qPrintable(m_log));
+        QVERIFY(m_game.waitForFinished(10000));
+        QCOMPARE(m_game.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_game.exitCode(), 0);
+    }
+
+    void oneLineAtATime()
+    {
+        qsizetype at = 0;
+        write("植物\n");
+        QVERIFY2(logSays(u"shown: Form3"_s, &at), qPrintable(m_log));
+        write("苹果\n");
+        QVERIFY2(logSays(u"苹果: the pictures of"_s, &at), qPrintable(m_log));
+        write("退出\n");
+        QVERIFY(m_game.waitForFinished(10000));
+        QCOMPARE(m_game.exitCode(), 0);
+    }
+
+    // A line is heard once it is complete: what follows on the same line belongs to it, and
+    // the end of the input ends the last one.
+    void aLineWaitsForItsEnd()
+    {
+        qsizetype at = 0;
+        write("动物\n");
+        QVERIFY2(logSays(u"shown: Form2"_s, &at), qPrintable(m_log));
+        write("退出");
+        write("返回\n"); // "退出返回" is no word
+        QVERIFY2(logSays(u"heard speech that is no word"_s, &at), qPrintable(m_log));
+        QCOMPARE(m_game.state(), QProcess::Running);
+        write("退出");
+        m_game.closeWriteChannel();
+        QVERIFY(m_game.waitForFinished(10000));
+        QCOMPARE(m_game.exitCode(), 0);
+    }
+
+    void wordsItDoesNotKnowChangeNothing()
+    {
+        qsizetype at = 0;
+        write("你好\n\n");
+        QVERIFY2(logSays(u"heard speech that is no word"_s, &at), qPrintable(m_log));
+        write("帮助\n");
+        QVERIFY2(logSays(u"shown: help"_s, &at), qPrintable(m_log));
+        // Nothing was shown between the start and help.
+        QCOMPARE(m_log.count(u"shown: "_s), 2);
+        write("退出\n");
+        QVERIFY(m_game.waitForFinished(10000));
     }
 };
 

@@ -1,37 +1,31 @@
 #include "Form1.h"
 
+#include "AppLog.h"
+
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct Command
-{
-    QString word;
-    void (Form1::*action)();
-};
-
-// The main menu's words, compared in this order; clicks on the pictures of the first,
-// second, third, fourth and sixth run the same rows.
-const Command commands[] = {
-    {u"动物"_s, &Form1::Image1_Click},
-    {u"植物"_s, &Form1::Image2_Click},
-    {u"人造物品"_s, &Form1::Image3_Click},
-    {u"帮助"_s, &Form1::Image8_Click},
-    {u"米拉多卡"_s, &Form1::Image8_Click},
-    {u"退出"_s, &Form1::Image7_Click},
-};
-
-} // namespace
-
 Form1::Form1(const ScreenEnvironment &environment, QWidget *parent)
-    : Screen(design::mainMenu(), environment, parent), m_speech(environment.speech, environment.messages)
+    : Screen(design::builtInScreen(u":/designs/MainMenu.json"_s), environment, parent),
+      m_speech(environment.speech, environment.messages, CommandSetPosition)
 {
+    for (const design::Command &command : design().commands) {
+        if (command.action == u"open") {
+            addCommand(command, [this, target = command.screen](Origin) { open(target); });
+            m_screensItOpens << command.screen;
+        } else if (command.action == u"exit") {
+            addCommand(command, [this](Origin) { navigation().unloadAll(); });
+        } else {
+            qCWarning(lcGame, "the main menu has no action \"%s\"", qUtf8Printable(command.action));
+        }
+    }
+    m_screensItOpens.removeDuplicates();
+    connect(&m_speech, &speech::ScreenSpeech::recognized, this, &Form1::RC_Recognition);
 }
 
 void Form1::Form_Load()
 {
-    m_speech.fillCommandSetList(environment().folder.path(), CommandSetPosition);
-    m_speech.setUp(this, &Form1::RC_Recognition);
+    m_speech.fillCommandSetList(environment().folder.path());
+    m_speech.setUp();
 }
 
 void Form1::Form_Unload()
@@ -39,28 +33,19 @@ void Form1::Form_Unload()
     m_speech.shutDown();
 }
 
-void Form1::open(ScreenId target)
+void Form1::RC_Recognition(const QString &text)
 {
-    environment().navigation.show(target);
-    environment().navigation.hide(ScreenId::Form1);
+    runCommand(text, Origin::Said);
 }
 
-void Form1::Image1_Click() { open(ScreenId::Form2); }
-void Form1::Image2_Click() { open(ScreenId::Form3); }
-void Form1::Image3_Click() { open(ScreenId::form4); }
-void Form1::Image8_Click() { open(ScreenId::help); }
-void Form1::Image7_Click() { environment().navigation.unload(ScreenId::Form1); }
-
-void Form1::RC_Recognition(int, const QVariant &, int, const speech::RecoResult &Result)
+void Form1::open(const QString &target)
 {
-    runCommand(Result.GetText(0, -1, true), Origin::Said);
-}
-
-void Form1::runCommand(const QString &word, Origin)
-{
-    // Every row is compared, also after a match: the words differ, so at most one acts.
-    for (const Command &row : commands) {
-        if (word == row.word)
-            (this->*row.action)();
+    // The menu also listens while a scene or the help screen is in front: the screen it opens
+    // takes the place of that one, so that no screen is left behind when the child leaves.
+    navigation().show(target);
+    for (const QString &other : std::as_const(m_screensItOpens)) {
+        if (other != target)
+            navigation().unload(other);
     }
+    navigation().hide(name());
 }

@@ -1,8 +1,11 @@
 #include "ScreenRegistry.h"
 
-#include "ui/Screen.h"
+#include "AppLog.h"
 
-ScreenRegistry::ScreenRegistry(Factory factory, QObject *parent) : QObject(parent), m_factory(std::move(factory)) {}
+ScreenRegistry::ScreenRegistry(QStringList names, Factory factory, QObject *parent)
+    : QObject(parent), m_names(std::move(names)), m_factory(std::move(factory))
+{
+}
 
 ScreenRegistry::~ScreenRegistry()
 {
@@ -14,26 +17,42 @@ ScreenRegistry::~ScreenRegistry()
 
 bool ScreenRegistry::anyLoaded() const
 {
-    return std::any_of(m_screens.cbegin(), m_screens.cend(), [](const QPointer<Screen> &s) { return !s.isNull(); });
+    return !loaded().isEmpty();
 }
 
-Screen *ScreenRegistry::load(ScreenId id)
+QStringList ScreenRegistry::loaded() const
 {
-    if (Screen *s = find(id))
+    QStringList out;
+    for (const QString &name : m_names) {
+        if (isLoaded(name))
+            out << name;
+    }
+    return out;
+}
+
+Screen *ScreenRegistry::load(const QString &name)
+{
+    if (Screen *s = find(name))
         return s;
-    Screen *s = m_factory(id);
-    m_screens[index(id)] = s;
+    if (!m_names.contains(name)) {
+        qCWarning(lcGame, "there is no screen called \"%s\"", qUtf8Printable(name));
+        return nullptr;
+    }
+    Screen *s = m_factory(name);
+    if (!s)
+        return nullptr;
+    m_screens.insert(name, s);
     // A window manager's close button leaves the screen as its exit would.
-    connect(s, &Screen::closeRequested, this, [this, id] { unload(id); });
+    connect(s, &Screen::closeRequested, this, [this] { unloadAll(); });
     s->Form_Load();
     return s;
 }
 
-void ScreenRegistry::show(ScreenId id)
+void ScreenRegistry::show(const QString &name)
 {
-    Screen *s = load(id);
+    Screen *s = load(name);
     // The load handler may have unloaded the screen again.
-    if (find(id) != s)
+    if (!s || find(name) != s)
         return;
     if (m_fullScreen) {
         s->showFullScreenOnScreen();
@@ -41,32 +60,36 @@ void ScreenRegistry::show(ScreenId id)
         s->show();
         s->raise();
     }
+    qCDebug(lcGame, "shown: %s", qUtf8Printable(name));
+    Q_EMIT shown(name);
 }
 
-void ScreenRegistry::hide(ScreenId id)
+void ScreenRegistry::hide(const QString &name)
 {
-    if (Screen *s = find(id))
+    if (Screen *s = find(name))
         s->hide();
 }
 
-void ScreenRegistry::unload(ScreenId id)
+void ScreenRegistry::unload(const QString &name)
 {
-    Screen *s = find(id);
+    Screen *s = find(name);
     if (!s)
         return;
-    m_screens[index(id)] = nullptr;
+    m_screens.remove(name);
     s->Form_Unload();
     s->hide();
     // The screen may be unloading itself from one of its own handlers.
     m_leaving.removeAll(nullptr);
     m_leaving.append(s);
     s->deleteLater();
+    qCDebug(lcGame, "unloaded: %s", qUtf8Printable(name));
     if (!anyLoaded())
         Q_EMIT lastScreenUnloaded();
 }
 
 void ScreenRegistry::unloadAll()
 {
-    for (ScreenId id : {ScreenId::Form2, ScreenId::Form3, ScreenId::form4, ScreenId::help, ScreenId::Form1})
-        unload(id);
+    const QStringList names = loaded();
+    for (auto it = names.crbegin(); it != names.crend(); ++it)
+        unload(*it);
 }

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 #include <QStringList>
 
-// What a parent may set: a line in the settings file of the user's config folder
-// (~/.config/miraduoka/miraduoka.ini: "sounds=false"), or an option on the command line,
-// which wins.
+// What a parent may set: lines in the settings file ("sounds=off") or options on the command
+// line, which win. The program reads ~/.config/miraduoka/miraduoka.ini; tests give a file of
+// their own.
 struct Settings
 {
     bool sounds = true;
 
-    // Reads the file (writing it with the defaults when there is none, so a parent finds
-    // the line to change) and then the command line. Ends the program with a usage note
-    // on an unknown option, as command-line programs do.
-    static Settings load(const QStringList &arguments);
+    // The file's settings over the defaults. A file that is not there is written with the
+    // defaults, so that a parent finds the line to change; a value that means nothing keeps
+    // the default and is named in *notes, as is a file that cannot be read.
+    static Settings fromFile(const QString &path, QStringList *notes = nullptr);
+    static QString defaultFile();
+
+    // "yes", "on", "true", "1" and "no", "off", "false", "0", in any letter case; nothing else.
+    static Result<bool> parseSwitch(const QString &text);
 };

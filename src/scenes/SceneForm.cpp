@@ -2,24 +2,29 @@
 
 #include "PictureFile.h"
 #include "PictureIndex.h"
+#include "ScenesLog.h"
 #include "ui/ImageControl.h"
 
 
 using namespace Qt::StringLiterals;
 
-SceneForm::SceneForm(const scenes::SceneVocabulary &vocabulary, const ScreenEnvironment &environment,
-                     QWidget *parent)
-    : Screen(design::scene(vocabulary.designIndex), environment, parent), m_vocabulary(vocabulary),
-      m_speech(environment.speech, environment.messages)
+SceneForm::SceneForm(const scenes::Scene &scene, const ScreenEnvironment &environment, QWidget *parent)
+    : Screen(scene.design, environment, parent), m_scene(scene),
+      m_speech(environment.speech, environment.messages, scene.commandSetPosition)
 {
-    // The three commands, the same in every scene, then the items.
-    m_commands = {
-        {scenes::ExitWord.toString(), [this](QString &, Origin) { exitGame(); }},
-        {scenes::ReturnWord.toString(), [this](QString &, Origin) { returnToMenu(); }},
-        {scenes::HelpWord.toString(), [this](QString &, Origin origin) { openHelp(origin); }},
-    };
-    for (const scenes::ItemRow &row : vocabulary.items)
-        m_commands.append({row.spoken, [this, &row](QString &text, Origin) { showItem(row, text); }});
+    for (const design::Command &command : design().commands) {
+        if (command.action == u"exit")
+            addCommand(command, [this](Origin) { navigation().unloadAll(); });
+        else if (command.action == u"return")
+            addCommand(command, [this](Origin) { returnToMenu(); });
+        else if (command.action == u"help")
+            addCommand(command, [this](Origin origin) { openHelp(origin); });
+        else
+            qCWarning(lcScenes, "the scene %s has no action \"%s\"", qUtf8Printable(name()), qUtf8Printable(command.action));
+    }
+    for (const scenes::ItemRow &row : scene.items)
+        addCommand({row.spoken, {}, {}, u"item"_s, {}, {}}, [this, row](Origin) { showItem(row); });
+    connect(&m_speech, &speech::ScreenSpeech::recognized, this, &SceneForm::RC_Recognition);
 }
 
 ImageControl *SceneForm::Image7(int index) const
@@ -39,10 +44,10 @@ QLabel *SceneForm::Label1() const
 
 void SceneForm::Form_Load()
 {
-    m_speech.fillCommandSetList(environment().folder.path(), m_vocabulary.commandSetPosition);
+    m_speech.fillCommandSetList(environment().folder.path());
     readIndex();
     arrangeSlots();
-    m_speech.setUp(this, &SceneForm::RC_Recognition);
+    m_speech.setUp();
 }
 
 void SceneForm::Form_Unload()
@@ -80,7 +85,7 @@ QImage SceneForm::fitted(const QImage &picture, int slot) const
     const ImageControl *target = Image7(slot);
     if (m_pictureArea.contains(QRect(target->pos(), picture.size())))
         return picture;
-    return picture.scaled(design::SlotSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture.scaled(SlotSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 void SceneForm::ShowItemPictures(const QString &word)
@@ -91,6 +96,7 @@ void SceneForm::ShowItemPictures(const QString &word)
         return;
     }
     const QString folder = u"999/"_s + scenes::PictureIndex::folderName(entry.folder) + u'/';
+    qCDebug(lcScenes, "%s: the pictures of %s", qUtf8Printable(word), qUtf8Printable(folder));
     for (int k = 1; k <= 9; ++k) {
         const scenes::PictureFile::Picture picture =
             scenes::PictureFile::read(environment().folder.file(folder + QString::number(k) + u".gif"_s));
@@ -106,7 +112,7 @@ void SceneForm::ShowItemPictures(const QString &word)
 
 void SceneForm::reportDataProblem(const QString &problem)
 {
-    qWarning("%s", qUtf8Printable(problem));
+    qCWarning(lcScenes, "%s", qUtf8Printable(problem));
     if (m_dataProblemShown)
         return;
     m_dataProblemShown = true;
@@ -114,57 +120,39 @@ void SceneForm::reportDataProblem(const QString &problem)
                                 QString(), MessageSink::Icon::None);
 }
 
-void SceneForm::RC_Recognition(int, const QVariant &, int, const speech::RecoResult &Result)
+void SceneForm::RC_Recognition(const QString &text)
 {
-    runCommand(Result.GetText(0, -1, true), Origin::Said);
+    runCommand(text, Origin::Said);
 }
 
-void SceneForm::runCommand(const QString &word, Origin origin)
+void SceneForm::showItem(const scenes::ItemRow &row)
 {
-    // Every row is compared with the text as the rows before left it.
-    QString text = word;
-    for (const Command &row : std::as_const(m_commands)) {
-        if (text == row.word)
-            row.action(text, origin);
-    }
-}
-
-void SceneForm::showItem(const scenes::ItemRow &row, QString &text)
-{
+    // Mostly the word first, then its pictures; for some rows the other way round. The label
+    // shows the word said, also where the pictures are another item's (豹子 shows 猎豹).
     if (row.picturesFirst) {
         ShowItemPictures(row.lookedUp);
-        Label1()->setText(text);
+        Label1()->setText(row.spoken);
     } else {
-        Label1()->setText(text);
-        text = row.lookedUp;
-        ShowItemPictures(text);
+        Label1()->setText(row.spoken);
+        ShowItemPictures(row.lookedUp);
     }
 }
 
 void SceneForm::returnToMenu()
 {
-    Navigation &screens = environment().navigation;
-    screens.show(ScreenId::Form1);
-    screens.hide(m_vocabulary.screen);
-    screens.unload(m_vocabulary.screen);
-}
-
-void SceneForm::exitGame()
-{
-    Navigation &screens = environment().navigation;
-    screens.unload(ScreenId::Form1);
-    screens.unload(m_vocabulary.screen);
+    navigation().show(u"Form1"_s);
+    navigation().hide(name());
+    navigation().unload(name());
 }
 
 void SceneForm::openHelp(Origin origin)
 {
-    Navigation &screens = environment().navigation;
-    if (origin == Origin::Clicked && m_vocabulary.helpClickHidesFirst) {
-        screens.hide(m_vocabulary.screen);
-        screens.show(ScreenId::help);
+    if (origin == Origin::Clicked && m_scene.helpClickHidesFirst) {
+        navigation().hide(name());
+        navigation().show(u"help"_s);
     } else {
-        screens.show(ScreenId::help);
-        screens.hide(m_vocabulary.screen);
+        navigation().show(u"help"_s);
+        navigation().hide(name());
     }
-    screens.unload(m_vocabulary.screen);
+    navigation().unload(name());
 }

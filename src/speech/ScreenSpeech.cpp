@@ -1,10 +1,9 @@
 #include "ScreenSpeech.h"
 
-#include "SpeechError.h"
+#include "SpeechLog.h"
 #include "core/MessageSink.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -29,118 +28,85 @@ QString general()
 QString title() { return u"提示"_s; }
 } // namespace messages
 
-namespace {
-
-// The file name as it stands in the folder. The list shows names as found, and the
-// command set is loaded again by its listed name plus ".xml"; where the extension was
-// written in capitals that path would miss on a case-sensitive file system.
-QString existingPath(const QString &folder, const QString &name)
-{
-    const QString exact = folder + u'/' + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
-    for (const QString &e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + u'/' + e;
-    }
-    return exact;
-}
-
-} // namespace
-
-ScreenSpeech::ScreenSpeech(SpeechService &service, MessageSink &messages, QObject *parent)
-    : QObject(parent), m_service(service), m_messages(messages)
+ScreenSpeech::ScreenSpeech(SpeechService &service, MessageSink &messages, int commandSetPosition, QObject *parent)
+    : QObject(parent), m_service(service), m_messages(messages), m_position(commandSetPosition)
 {
 }
 
-void ScreenSpeech::fillCommandSetList(const QString &folder, int position)
+void ScreenSpeech::fillCommandSetList(const QString &folder)
 {
     m_folder = folder;
-    QStringList names;
-    // Every command set counts in the name order, also one that cannot be read: it fails
-    // when its screen loads it, and the screens after it keep their own.
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
-    for (const QString &name : entries) {
-        if (name.endsWith(u".xml"_s, Qt::CaseInsensitive))
-            names << name;
-    }
+    // Every entry named *.xml counts, whatever it is (a folder, a link to nowhere, a pipe): it
+    // fails when its own screen loads it, and the screens after it keep their own sets.
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    names.removeIf([](const QString &name) { return !name.endsWith(u".xml"_s, Qt::CaseInsensitive); });
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
-    File1 = names;
-    List2.clear();
-    for (const QString &name : std::as_const(File1))
-        List2 << name.left(name.size() - 4);
-    List2ListIndex = position < List2.size() ? position : -1;
+    m_fileNames = names;
+    m_commandSets.clear();
+    for (const QString &name : std::as_const(m_fileNames))
+        m_commandSets << name.chopped(4);
+    if (m_position >= m_commandSets.size()) {
+        qCInfo(lcSpeech, "%lld command set(s) in %s: none for the screen at position %d",
+               qlonglong(m_commandSets.size()), qUtf8Printable(folder), m_position);
+    }
 }
 
-void ScreenSpeech::setUp(const std::function<void(RecoContext *)> &connectHandler)
+void ScreenSpeech::setUp()
 {
-    try {
-        RC = m_service.createContext(this);
-        connectHandler(RC);
-        SREngines.clear();
-        for (const RecognizerToken &token : RC->GetRecognizers(QString(), QString()))
-            SREngines << token.GetDescription(0);
-        // Selecting the first entry fails on an empty list.
-        if (SREngines.isEmpty())
-            throw SpeechError(u"no recogniser is installed"_s);
-        InitializeGrammar();
-        AddEventInterests(SRERecognition);
-        AddEventInterests(SREFalseRecognition);
-        ActivateCommandSet();
-    } catch (const SpeechError &) {
+    m_recognizers = m_service.recognizerDescriptions();
+    if (m_recognizers.isEmpty()) {
         m_messages.show(messages::missingEngine(), QString(), MessageSink::Icon::Critical);
+        return;
     }
+    InitializeGrammar();
+    ActivateCommandSet();
 }
 
 void ScreenSpeech::InitializeGrammar()
 {
-    m_grammar = RC->CreateGrammar(1);
-    m_grammar->DictationLoad(QString(), LoadOption::SLOStatic);
-    m_grammar->DictationSetState(RuleState::SGDSInactive);
-}
-
-void ScreenSpeech::AddEventInterests(int mask)
-{
-    RC->setEventInterests(RC->EventInterests() | mask);
+    delete m_context;
+    m_context = m_service.createContext(this);
+    connect(m_context, &SpeechContext::recognized, this, &ScreenSpeech::recognized);
 }
 
 void ScreenSpeech::ActivateCommandSet()
 {
-    const QString engine = SREngines.value(0).toLower();
+    // Only the first recogniser listed is asked, as the screens always did.
+    const QString engine = m_recognizers.value(0).toLower();
     if (!engine.contains(u"chinese"_s) && !engine.contains(u"中文"_s)) {
         m_messages.show(messages::notChinese(), messages::title(), MessageSink::Icon::None);
         return;
     }
-    if (List2ListIndex < 0) {
+    if (m_position >= m_commandSets.size()) {
         m_messages.show(messages::noCommandSet(), messages::title(), MessageSink::Icon::None);
         return;
     }
-    try {
-        m_grammar->CmdLoadFromFile(existingPath(m_folder, List2.at(List2ListIndex) + u".xml"_s),
-                                   LoadOption::SLODynamic);
-        m_grammar->CmdSetRuleIdState(0, RuleState::SGDSInactive);
-        m_grammar->CmdSetRuleIdState(0, RuleState::SGDSActive);
-        m_listening = true;
-    } catch (const SpeechError &e) {
-        qWarning("Command set not loaded: %s", qUtf8Printable(e.message()));
+    // The set is loaded again by its listed name; the extension as it stands in the folder,
+    // which may be written in capitals.
+    const QString name = m_commandSets.at(m_position);
+    const QString path = m_folder + u'/' + name + m_fileNames.at(m_position).right(4);
+    const Result<> loaded = m_context->loadCommandSet(path);
+    if (!loaded) {
+        qCWarning(lcSpeech, "command set %s not loaded: %s", qUtf8Printable(path), qUtf8Printable(loaded.problem()));
         m_messages.show(messages::general(), QString(), MessageSink::Icon::None);
+        return;
     }
+    m_context->setActive(true);
+    if (!m_context->isActive()) {
+        qCWarning(lcSpeech, "command set %s has no words to listen for", qUtf8Printable(path));
+        m_messages.show(messages::general(), QString(), MessageSink::Icon::None);
+        return;
+    }
+    qCDebug(lcSpeech, "listening with %s", qUtf8Printable(path));
 }
 
 void ScreenSpeech::shutDown()
 {
-    if (!m_grammar)
-        return;
-    try {
-        m_grammar->CmdSetRuleIdState(0, RuleState::SGDSInactive);
-    } catch (const SpeechError &) {
-        // Nothing was loaded, so nothing is being heard.
-    }
-    m_listening = false;
+    if (m_context)
+        m_context->setActive(false);
 }
 
 } // namespace speech

@@ -5,65 +5,56 @@
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
-
 class MessageSink;
 
 namespace speech {
 
-// The speech side of a speech-enabled screen: the command-set list, the recogniser list,
-// the screen's recognition context and grammar, and the fixed messages of the set-up.
-// Every speech-enabled screen owns one; they differ only in their command-set position.
+// The speech side of a speech-enabled screen: the list of command sets in the program
+// folder, the screen's context on the shared recogniser with the command set at the screen's
+// position in that list, and the fixed messages when something is missing. The main menu and
+// the three scenes each own one; they differ only in their position.
 class ScreenSpeech : public QObject
 {
     Q_OBJECT
 public:
-    ScreenSpeech(SpeechService &service, MessageSink &messages, QObject *parent = nullptr);
+    ScreenSpeech(SpeechService &service, MessageSink &messages, int commandSetPosition,
+                 QObject *parent = nullptr);
 
-    using RecognitionHandler = void (int streamNumber, const QVariant &streamPosition, int recognitionType,
-                                     const RecoResult &result);
+    // Lists the folder's *.xml entries in name order (letter case ignored) and picks the one at
+    // the screen's position. Every entry keeps its place, whatever it is: one that cannot be
+    // read fails for its own screen only. With fewer entries than that, none is picked: the
+    // screen still opens, and setUp() says "请选择一个语音命令集!".
+    void fillCommandSetList(const QString &folder);
 
-    // Lists the *.xml files of the folder (name order, letter case ignored) into File1 and
-    // their names less ".xml" into List2, and selects the entry at the given position.
-    // With fewer files than that, nothing is selected: the screen still opens, and the
-    // set-up says "请选择一个语音命令集!".
-    void fillCommandSetList(const QString &folder, int position);
-
-    // Creates the context, whose Recognition event goes straight to the screen's handler;
-    // lists the recognisers, makes the grammar, registers for events and activates the
-    // selected command set. Failures end in one message box each; the screen then works
-    // by mouse.
-    template<typename Screen>
-    void setUp(Screen *screen, void (Screen::*handler)(int, const QVariant &, int, const RecoResult &))
-    {
-        setUp([screen, handler](RecoContext *rc) { connect(rc, &RecoContext::Recognition, screen, handler); });
-    }
-    // Switches the command rules off, if a grammar was made.
+    // Makes the screen's context and switches its command set on. Each failure ends in one
+    // message box; the screen then works by mouse.
+    void setUp();
+    // Switches the command set off, if one was loaded.
     void shutDown();
 
-    void InitializeGrammar();
-    void AddEventInterests(int mask);
-    void ActivateCommandSet();
+    // The command sets by name (less ".xml"), in name order; the one the screen listens with.
+    const QStringList &commandSets() const { return m_commandSets; }
+    QString selectedCommandSet() const { return m_commandSets.value(m_position); }
+    // The recognisers, as the service lists them; the first one is the one asked.
+    const QStringList &recognizers() const { return m_recognizers; }
+    bool isListening() const { return m_context && m_context->isActive(); }
 
-    // The hidden lists of the designs, kept as data.
-    QStringList File1;
-    QStringList List2;
-    int List2ListIndex = -1;
-    QStringList SREngines;
-
-    RecoContext *RC = nullptr;
-    Grammar *grammar() const { return m_grammar; }
-
-    bool isListening() const { return m_listening; }
+Q_SIGNALS:
+    // A phrase of the screen's command set was heard.
+    void recognized(const QString &text);
 
 private:
-    void setUp(const std::function<void(RecoContext *)> &connectHandler);
+    void InitializeGrammar();
+    void ActivateCommandSet();
 
     SpeechService &m_service;
     MessageSink &m_messages;
+    const int m_position;
     QString m_folder;
-    Grammar *m_grammar = nullptr;
-    bool m_listening = false;
+    QStringList m_fileNames;   // as found in the folder
+    QStringList m_commandSets; // the same less ".xml"
+    QStringList m_recognizers;
+    SpeechContext *m_context = nullptr;
 };
 
 // The fixed messages of the speech set-up.

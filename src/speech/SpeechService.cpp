@@ -1,6 +1,7 @@
 #include "SpeechService.h"
 
 #include "SpeechError.h"
+#include "SpeechLog.h"
 
 #include <QSet>
 
@@ -8,101 +9,64 @@ using namespace Qt::StringLiterals;
 
 namespace speech {
 
-// ---- Grammar ---------------------------------------------------------------------------
+// ---- SpeechContext ---------------------------------------------------------------------
 
-Grammar::Grammar(int id, RecoContext *context) : QObject(context), m_id(id), m_context(context) {}
+SpeechContext::SpeechContext(SpeechService *service, QObject *parent) : QObject(parent), m_service(service) {}
 
-void Grammar::DictationLoad(const QString &topic, LoadOption option)
-{
-    // Dictation is accepted for the screens' sake and never used.
-    Q_UNUSED(topic);
-    Q_UNUSED(option);
-}
-
-void Grammar::DictationSetState(RuleState state)
-{
-    // Only command rules produce results here; dictation may be loaded, never switched on.
-    if (state == RuleState::SGDSActive)
-        throw SpeechError(u"dictation is not available"_s);
-}
-
-void Grammar::CmdLoadFromFile(const QString &path, LoadOption option)
-{
-    Q_UNUSED(option);
-    const CommandGrammar grammar = CommandGrammar::load(path);
-    m_rules.clear();
-    for (const CommandRule &rule : grammar.rules())
-        m_rules.append(LoadedRule{rule, rule.topLevel && rule.initiallyActive});
-    if (SpeechService *service = m_context->m_service)
-        service->rulesChanged(m_context);
-}
-
-void Grammar::CmdSetRuleIdState(int ruleId, RuleState state)
-{
-    if (m_rules.isEmpty())
-        throw SpeechError(u"no command set is loaded"_s);
-    bool found = false;
-    for (LoadedRule &r : m_rules) {
-        if (ruleId == 0 ? r.rule.topLevel : r.rule.id == ruleId) {
-            r.active = state == RuleState::SGDSActive;
-            found = true;
-        }
-    }
-    if (!found)
-        throw SpeechError(u"no rule with id "_s + QString::number(ruleId));
-    if (SpeechService *service = m_context->m_service)
-        service->rulesChanged(state == RuleState::SGDSActive ? m_context : nullptr);
-}
-
-QList<PhraseEntry> Grammar::activePhrases() const
-{
-    QList<PhraseEntry> out;
-    for (const LoadedRule &r : m_rules) {
-        if (r.active && r.rule.topLevel)
-            out += r.rule.phrases;
-    }
-    return out;
-}
-
-bool Grammar::isListeningFor(const QString &text) const
-{
-    for (const LoadedRule &r : m_rules) {
-        if (!r.active || !r.rule.topLevel)
-            continue;
-        for (const PhraseEntry &p : r.rule.phrases)
-            if (p.text == text)
-                return true;
-    }
-    return false;
-}
-
-// ---- RecoContext -----------------------------------------------------------------------
-
-RecoContext::RecoContext(SpeechService *service, QObject *parent) : QObject(parent), m_service(service) {}
-
-RecoContext::~RecoContext()
+SpeechContext::~SpeechContext()
 {
     if (m_service)
         m_service->contextDestroyed(this);
 }
 
-QList<RecognizerToken> RecoContext::GetRecognizers(const QString &required, const QString &optional) const
+Result<> SpeechContext::loadCommandSet(const QString &path)
 {
-    Q_UNUSED(required);
-    Q_UNUSED(optional);
-    QList<RecognizerToken> out;
-    if (m_service) {
-        for (const QString &d : m_service->recognizerDescriptions())
-            out.append(RecognizerToken{d});
+    QList<CommandRule> rules;
+    try {
+        const CommandGrammar grammar = CommandGrammar::load(path);
+        for (const CommandRule &rule : grammar.rules()) {
+            if (rule.topLevel)
+                rules << rule;
+        }
+    } catch (const SpeechError &e) {
+        return Result<>::failure(e.message());
     }
+    const bool wasHeard = m_active;
+    m_topLevelRules = rules;
+    m_active = false;
+    if (wasHeard && m_service)
+        m_service->rulesChanged(nullptr);
+    return {};
+}
+
+void SpeechContext::setActive(bool active)
+{
+    m_active = active && !m_topLevelRules.isEmpty();
+    if (m_service)
+        m_service->rulesChanged(m_active ? this : nullptr);
+}
+
+QList<PhraseEntry> SpeechContext::livePhrases() const
+{
+    QList<PhraseEntry> out;
+    if (!m_active)
+        return out;
+    for (const CommandRule &rule : m_topLevelRules)
+        out += rule.phrases;
     return out;
 }
 
-Grammar *RecoContext::CreateGrammar(int id)
+bool SpeechContext::listensFor(const QString &text) const
 {
-    auto *g = new Grammar(id, this);
-    m_grammars.append(g);
-    return g;
+    if (!m_active)
+        return false;
+    for (const CommandRule &rule : m_topLevelRules) {
+        for (const PhraseEntry &p : rule.phrases) {
+            if (p.text == text)
+                return true;
+        }
+    }
+    return false;
 }
 
 // ---- SpeechService ---------------------------------------------------------------------
@@ -112,8 +76,8 @@ SpeechService::SpeechService(QObject *parent) : QObject(parent) {}
 SpeechService::~SpeechService()
 {
     // Contexts that outlive the service simply stop being heard.
-    for (RecoContext *rc : std::as_const(m_contexts))
-        rc->m_service = nullptr;
+    for (SpeechContext *context : std::as_const(m_contexts))
+        context->m_service = nullptr;
     m_contexts.clear();
     m_engine.reset();
 }
@@ -131,13 +95,11 @@ QStringList SpeechService::recognizerDescriptions() const
     return out;
 }
 
-RecoContext *SpeechService::createContext(QObject *parent)
+SpeechContext *SpeechService::createContext(QObject *parent)
 {
-    if (!m_available)
-        throw SpeechError(u"the speech service is not available"_s);
-    auto *rc = new RecoContext(this, parent);
-    m_contexts.append(rc);
-    return rc;
+    auto *context = new SpeechContext(this, parent);
+    m_contexts.append(context);
+    return context;
 }
 
 SpeechEngine *SpeechService::engine()
@@ -146,8 +108,10 @@ SpeechEngine *SpeechService::engine()
         m_engine = m_recognizers.first().factory();
         if (m_engine) {
             connect(m_engine.get(), &SpeechEngine::recognized, this, &SpeechService::onRecognized);
-            connect(m_engine.get(), &SpeechEngine::falseRecognition, this,
-                    &SpeechService::onFalseRecognition);
+            connect(m_engine.get(), &SpeechEngine::falseRecognition, this, [this] {
+                qCDebug(lcSpeech, "heard speech that is no word of the screens");
+                Q_EMIT heardNothingKnown();
+            });
             connect(m_engine.get(), &SpeechEngine::problem, this, &SpeechService::notice);
             connect(m_engine.get(), &SpeechEngine::deviceProblem, this, [this](const QString &message) {
                 m_deviceNote = message;
@@ -169,26 +133,24 @@ QList<PhraseEntry> SpeechService::livePhrases() const
 {
     QList<PhraseEntry> out;
     QSet<PhraseEntry> seen;
-    for (const RecoContext *rc : m_contexts) {
-        for (const Grammar *g : rc->grammars()) {
-            for (const PhraseEntry &p : g->activePhrases()) {
-                if (!seen.contains(p)) {
-                    seen.insert(p);
-                    out.append(p);
-                }
+    for (const SpeechContext *context : m_contexts) {
+        for (const PhraseEntry &p : context->livePhrases()) {
+            if (!seen.contains(p)) {
+                seen.insert(p);
+                out.append(p);
             }
         }
     }
     return out;
 }
 
-void SpeechService::contextDestroyed(RecoContext *context)
+void SpeechService::contextDestroyed(SpeechContext *context)
 {
     if (m_contexts.removeAll(context) > 0)
         rulesChanged(nullptr);
 }
 
-void SpeechService::rulesChanged(RecoContext *activated)
+void SpeechService::rulesChanged(SpeechContext *activated)
 {
     if (activated)
         activated->m_activationSerial = ++m_serial;
@@ -206,50 +168,32 @@ void SpeechService::onRecognized(const QString &text)
     deliverPending();
 }
 
-void SpeechService::onFalseRecognition()
+SpeechContext *SpeechService::receiverOf(const QString &text) const
 {
-    m_pending.enqueue(std::nullopt);
-    deliverPending();
-}
-
-RecoContext *SpeechService::receiverOf(const std::optional<QString> &heard) const
-{
-    // The newest activated context that can take it.
-    RecoContext *target = nullptr;
-    const int wanted = heard ? SRERecognition : SREFalseRecognition;
-    for (RecoContext *rc : m_contexts) {
-        if (!(rc->EventInterests() & wanted))
-            continue;
-        bool holds = false;
-        for (const Grammar *g : rc->grammars())
-            holds = holds || (heard ? g->isListeningFor(*heard) : !g->activePhrases().isEmpty());
-        if (holds && (!target || rc->activationSerial() > target->activationSerial()))
-            target = rc;
+    SpeechContext *target = nullptr;
+    for (SpeechContext *context : m_contexts) {
+        if (context->listensFor(text) && (!target || context->m_activationSerial > target->m_activationSerial))
+            target = context;
     }
     return target;
 }
 
 void SpeechService::deliverPending()
 {
-    // Each recognition is handled to its end, in order: a handler may open a screen whose
-    // start-up shows a modal box, and what is heard meanwhile waits its turn.
+    // Each phrase is handled to its end, in order: a handler may open a screen whose start-up
+    // shows a modal box, and what is heard meanwhile waits its turn.
     if (m_delivering)
         return;
     m_delivering = true;
     while (!m_pending.isEmpty()) {
-        const std::optional<QString> said = m_pending.dequeue();
+        const QString said = m_pending.dequeue();
         // Looked up afresh for every phrase: a handler may have opened or closed screens.
-        RecoContext *target = receiverOf(said);
+        SpeechContext *target = receiverOf(said);
+        qCDebug(lcSpeech, "heard %s%s", qUtf8Printable(said), target ? "" : ", no screen listens for it any more");
         if (!target)
             continue;
-        // The platform's event arguments: stream 1, position 0, a normal recognition.
-        if (said) {
-            Q_EMIT target->Recognition(1, QVariant(0), 0, RecoResult(*said));
-            Q_EMIT heard(*said);
-        } else {
-            Q_EMIT target->FalseRecognition(1, QVariant(0), RecoResult());
-            Q_EMIT heardNothingKnown();
-        }
+        Q_EMIT target->recognized(said);
+        Q_EMIT heard(said);
     }
     m_delivering = false;
 }

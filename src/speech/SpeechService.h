@@ -2,135 +2,58 @@
 
 #include "CommandGrammar.h"
 #include "SpeechEngine.h"
+#include "core/Result.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
 #include <QStringList>
-#include <QVariant>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace speech {
 
-class RecoContext;
 class SpeechService;
 
-// Event-interest bits of a recognition context.
-enum EventInterest : int {
-    SRERecognition = 16,
-    SREFalseRecognition = 512,
-};
-
-enum class LoadOption { SLOStatic = 0, SLODynamic = 1 };
-enum class RuleState { SGDSInactive = 0, SGDSActive = 1 };
-
-// An installed recogniser as the service lists it.
-struct RecognizerToken
-{
-    QString description;
-    QString GetDescription(int locale = 0) const
-    {
-        Q_UNUSED(locale);
-        return description;
-    }
-};
-
-// What a Recognition event carries: the phrase as heard.
-class RecoResult
-{
-public:
-    explicit RecoResult(QString text = QString()) : m_text(std::move(text)) {}
-    // The display text of the phrase; the arguments follow the platform call and only the
-    // whole phrase (0, -1) is ever asked for.
-    QString GetText(int startElement = 0, int elements = -1, bool useReplacements = true) const
-    {
-        Q_UNUSED(useReplacements);
-        return startElement == 0 && elements == -1 ? m_text : m_text.mid(startElement, elements);
-    }
-
-private:
-    QString m_text;
-};
-
-// The grammar of one context: dictation (kept off) and the loaded command set.
-class Grammar : public QObject
+// What one screen listens for: a command set, whose rules are on or off together, and the
+// phrases of it that were heard. Made by SpeechService::createContext(); ends with its owner.
+class SpeechContext : public QObject
 {
     Q_OBJECT
 public:
-    int id() const { return m_id; }
+    ~SpeechContext() override;
 
-    void DictationLoad(const QString &topic, LoadOption option);
-    void DictationSetState(RuleState state);
-    // Throws SpeechError for a missing or invalid file.
-    void CmdLoadFromFile(const QString &path, LoadOption option);
-    // Rule id 0 switches every top-level rule; another id switches the rule with that id.
-    // Throws SpeechError when nothing is loaded or the rule does not exist.
-    void CmdSetRuleIdState(int ruleId, RuleState state);
+    // Reads an XML command set in place of what was loaded before; its rules start off.
+    Result<> loadCommandSet(const QString &path);
+    // Switches every top-level rule of the command set on or off. Switching on makes this the
+    // context in front: a phrase that several contexts hold goes to it.
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
 
-    // Phrases of the rules that are on now.
-    QList<PhraseEntry> activePhrases() const;
-    bool isListeningFor(const QString &text) const;
-
-private:
-    friend class RecoContext;
-    Grammar(int id, RecoContext *context);
-
-    struct LoadedRule
-    {
-        CommandRule rule;
-        bool active = false;
-    };
-
-    int m_id;
-    RecoContext *m_context;
-    QList<LoadedRule> m_rules;
-};
-
-// A screen's own context on the shared recogniser.
-class RecoContext : public QObject
-{
-    Q_OBJECT
-public:
-    ~RecoContext() override;
-
-    int EventInterests() const { return m_eventInterests; }
-    void setEventInterests(int interests) { m_eventInterests = interests; }
-
-    // The installed recognisers, in the service's order. The attribute filters are accepted
-    // for the platform's sake; none is applied.
-    QList<RecognizerToken> GetRecognizers(const QString &required = QString(),
-                                          const QString &optional = QString()) const;
-
-    // Grammar with the given id, owned by this context.
-    Grammar *CreateGrammar(int id);
-
-    quint64 activationSerial() const { return m_activationSerial; }
-    const QList<Grammar *> &grammars() const { return m_grammars; }
+    // The phrases heard now: none while the rules are off.
+    QList<PhraseEntry> livePhrases() const;
+    bool listensFor(const QString &text) const;
 
 Q_SIGNALS:
-    void Recognition(int streamNumber, const QVariant &streamPosition, int recognitionType,
-                     const speech::RecoResult &result);
-    void FalseRecognition(int streamNumber, const QVariant &streamPosition,
-                          const speech::RecoResult &result);
+    // One of the context's phrases was heard: its display text.
+    void recognized(const QString &text);
 
 private:
     friend class SpeechService;
-    friend class Grammar;
-    RecoContext(SpeechService *service, QObject *parent);
+    SpeechContext(SpeechService *service, QObject *parent);
 
     QPointer<SpeechService> m_service;
-    int m_eventInterests = 0;
+    QList<CommandRule> m_topLevelRules;
+    bool m_active = false;
     quint64 m_activationSerial = 0;
-    QList<Grammar *> m_grammars;
 };
 
-// The shared recogniser: one per game. It owns the engine, keeps track of every context,
-// tells the engine which phrases are live, and hands each recognised phrase to the context
-// that should receive it: the newest activated one whose active rules hold it.
+// The game's one recogniser, shared by every screen. It owns the engine, tells it the union
+// of the phrases every context listens for, and hands each phrase heard to the context that
+// should have it: the one switched on most recently among those that hold it. Results reach
+// the contexts on the GUI thread, one at a time, in order.
 class SpeechService : public QObject
 {
     Q_OBJECT
@@ -140,21 +63,17 @@ public:
     explicit SpeechService(QObject *parent = nullptr);
     ~SpeechService() override;
 
-    // Whether contexts can be created at all (a machine without any speech service says no).
-    void setAvailable(bool available) { m_available = available; }
-    bool isAvailable() const { return m_available; }
-
+    // The recognisers, in the order installed; the first one is used. Its engine is made when
+    // something is first listened for.
     void installRecognizer(const QString &description, EngineFactory factory);
     QStringList recognizerDescriptions() const;
 
-    // Throws SpeechError when no speech service can run.
-    RecoContext *createContext(QObject *parent);
+    SpeechContext *createContext(QObject *parent);
 
-    // The engine of the first installed recogniser, made on first use; null without one.
+    // The engine of the first recogniser, made on first use; null without one.
     SpeechEngine *engine();
 
-    // Phrases the engine should listen for now: every active rule of every context, each
-    // phrase once, in the order the contexts were made.
+    // Every phrase of every context that is on, each once, in the order the contexts were made.
     QList<PhraseEntry> livePhrases() const;
 
     // Whether the engine hears the room now, and what was last said about the microphone
@@ -169,39 +88,35 @@ Q_SIGNALS:
     void deviceNotice(const QString &message);
     void listeningChanged(bool listening);
     void voiceLevel(float level);
-    // A phrase was handed to a screen, or speech that was no word of the screens ended.
+    // A phrase was handed to a context.
     void heard(const QString &text);
+    // Speech ended that was no phrase of any context that is on.
     void heardNothingKnown();
 
 private:
-    friend class Grammar;
-    friend class RecoContext;
+    friend class SpeechContext;
 
-    void contextDestroyed(RecoContext *context);
-    void rulesChanged(RecoContext *activated);
+    void contextDestroyed(SpeechContext *context);
+    void rulesChanged(SpeechContext *activated);
     void onRecognized(const QString &text);
-    void onFalseRecognition();
     void deliverPending();
-    RecoContext *receiverOf(const std::optional<QString> &heard) const;
+    SpeechContext *receiverOf(const QString &text) const;
 
     struct Installed
     {
         QString description;
         EngineFactory factory;
     };
-    bool m_available = true;
     bool m_listening = false;
     QString m_deviceNote;
     QList<Installed> m_recognizers;
     std::unique_ptr<SpeechEngine> m_engine;
-    QList<RecoContext *> m_contexts;
+    QList<SpeechContext *> m_contexts;
     quint64 m_serial = 0;
-    // Recognitions wait here while one is being handled (a handler may open a screen whose
+    // Phrases wait here while one is being handled (a handler may open a screen whose
     // start-up shows a modal box); each is handled to its end, in order.
-    QQueue<std::optional<QString>> m_pending;
+    QQueue<QString> m_pending;
     bool m_delivering = false;
 };
 
 } // namespace speech
-
-Q_DECLARE_METATYPE(speech::RecoResult)

@@ -46,10 +46,10 @@ QPixmap artwork(const QString &name)
 
 } // namespace
 
-Screen::Screen(const design::Screen &design, const ScreenEnvironment &environment, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_design(design), m_environment(environment)
+Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_design(std::move(screenDesign)), m_environment(environment)
 {
-    setWindowTitle(design.title);
+    setWindowTitle(m_design.title);
     setWindowIcon(QIcon(u":/art/icon.ico"_s));
     QPalette navy = palette();
     navy.setColor(QPalette::Window, QColor(0, 0, 128));
@@ -57,12 +57,12 @@ Screen::Screen(const design::Screen &design, const ScreenEnvironment &environmen
     setAutoFillBackground(true);
     setMouseTracking(true);
 
-    m_stage = new Stage(artwork(design.background), this);
-    m_stage->setObjectName(design.stageName);
+    m_stage = new Stage(artwork(m_design.background), this);
+    m_stage->setObjectName(m_design.stageName);
     m_stage->installEventFilter(this);
 
     // Later controls are stacked above earlier ones, as in the design tables.
-    for (const design::Control &c : design.controls) {
+    for (const design::Control &c : m_design.controls) {
         QWidget *w = nullptr;
         switch (c.kind) {
         case design::Kind::HiddenList:
@@ -93,15 +93,20 @@ Screen::Screen(const design::Screen &design, const ScreenEnvironment &environmen
         w->setVisible(c.visibleAtLoad);
     }
 
-    for (const design::HoverPair &pair : design.pairs) {
-        ImageControl *hot = image(pair.hotArea);
-        ImageControl *highlight = image(pair.highlight);
-        hot->setReactsToMoves(true);
-        connect(hot, &ImageControl::mouseMoved, this, [this, pair] { hotAreaMouseMove(pair); });
-        connect(hot, &ImageControl::clicked, this, [this, pair] { runCommand(pair.command, Origin::Clicked); });
-        connect(highlight, &ImageControl::clicked, this, [this, pair] { runCommand(pair.command, Origin::Clicked); });
-    }
     resize(design::StageWidth, design::StageHeight);
+}
+
+void Screen::addCommand(const design::Command &command, CommandTable::Action action)
+{
+    m_commands.add({command.word, command.hotArea, command.highlight, action});
+    ImageControl *hot = image(command.hotArea);
+    ImageControl *highlight = image(command.highlight);
+    if (!hot || !highlight)
+        return;
+    hot->setReactsToMoves(true);
+    connect(hot, &ImageControl::mouseMoved, this, [this, name = command.highlight] { hotAreaMouseMove(name); });
+    for (ImageControl *picture : {hot, highlight})
+        connect(picture, &ImageControl::clicked, this, [action] { action(Origin::Clicked); });
 }
 
 void Screen::Form_Resize()
@@ -120,18 +125,20 @@ void Screen::Form_MouseMove()
 
 void Screen::stageMouseMove()
 {
-    for (const design::HoverPair &pair : m_design.pairs)
-        image(pair.highlight)->setVisible(false);
+    for (const CommandTable::Row &row : m_commands.rows()) {
+        if (ImageControl *highlight = image(row.highlight))
+            highlight->setVisible(false);
+    }
 }
 
-void Screen::hotAreaMouseMove(const design::HoverPair &pair)
+void Screen::hotAreaMouseMove(const QString &highlight)
 {
-    image(pair.highlight)->setVisible(true);
+    image(highlight)->setVisible(true);
     if (!m_design.oneHighlightAtATime)
         return;
-    for (const design::HoverPair &other : m_design.pairs) {
-        if (other.highlight != pair.highlight)
-            image(other.highlight)->setVisible(false);
+    for (const CommandTable::Row &row : m_commands.rows()) {
+        if (row.highlight != highlight && !row.highlight.isEmpty())
+            image(row.highlight)->setVisible(false);
     }
 }
 

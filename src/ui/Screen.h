@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandTable.h"
 #include "Design.h"
 #include "ScreenEnvironment.h"
 
@@ -11,21 +12,23 @@ class ImageControl;
 class ListeningSign;
 
 // A screen: a borderless full-screen window with a navy back colour that keeps its
-// 1024x768 stage centred, built from its design. Subclasses add the load and unload
-// handlers and their table of commands.
+// 1024x768 stage centred, built from its design. A hot area shows its highlight while the
+// pointer is over it; a click on either runs the command of its row. Subclasses add the load
+// and unload handlers and the actions of their commands.
 class Screen : public QWidget
 {
     Q_OBJECT
 public:
-    Screen(const design::Screen &design, const ScreenEnvironment &environment, QWidget *parent = nullptr);
+    using Origin = CommandTable::Origin;
+
+    Screen(design::Screen design, const ScreenEnvironment &environment, QWidget *parent = nullptr);
 
     virtual void Form_Load() {}
     virtual void Form_Unload() {}
 
-    // How a command came: some differ between the word said and the picture clicked.
-    enum class Origin { Said, Clicked };
-    // Carries out every command of the screen's table whose word is exactly this one.
-    virtual void runCommand(const QString &word, Origin origin) = 0;
+    // Runs every command of the screen whose word is exactly this one.
+    bool runCommand(const QString &word, Origin origin) { return m_commands.run(word, origin); }
+    const CommandTable &commands() const { return m_commands; }
 
     // Centres the stage.
     void Form_Resize();
@@ -33,6 +36,7 @@ public:
     void Form_MouseMove();
     void stageMouseMove();
 
+    const QString &name() const { return m_design.name; }
     QWidget *stage() const { return m_stage; }
     ImageControl *image(const QString &name) const { return m_images.value(name); }
     QLabel *label(const QString &name) const { return m_labels.value(name); }
@@ -49,7 +53,10 @@ Q_SIGNALS:
 
 protected:
     const ScreenEnvironment &environment() const { return m_environment; }
-    void hotAreaMouseMove(const design::HoverPair &pair);
+    Navigation &navigation() const { return m_environment.navigation; }
+    // A row of the screen's table: its hot area and highlight, if it has them, run it when
+    // clicked, and the hot area shows the highlight.
+    void addCommand(const design::Command &command, CommandTable::Action action);
 
     void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -57,10 +64,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    const design::Screen &m_design;
+    void hotAreaMouseMove(const QString &highlight);
+
+    const design::Screen m_design;
     ScreenEnvironment m_environment;
     QWidget *m_stage;
     QHash<QString, ImageControl *> m_images;
     QHash<QString, QLabel *> m_labels;
     ListeningSign *m_listeningSign = nullptr;
+    CommandTable m_commands;
 };

@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "core/SoundEffects.h"
 #include "help/Shell.h"
+#include "ui/ImageControl.h"
 #include "speech/TextEngine.h"
 
 #include <QCoreApplication>
@@ -30,10 +31,11 @@ class GameFixture
 {
 public:
     // The recognisers to install, by description (none: a machine without speech).
-    explicit GameFixture(const QStringList &recognisers = {u"TextEngine 中文 (Mandarin)"_s})
+    explicit GameFixture(const QStringList &recognisers = {u"TextEngine 中文 (Mandarin)"_s}, Settings given = {})
+        : settings(given)
     {
         folder.addDefaultCommandSets();
-        game = std::make_unique<Game>(folder.folder(), boxes, shell, sounds);
+        game = std::make_unique<Game>(folder.folder(), settings, Game::Outlets{boxes, shell, sounds});
         game->screens().setFullScreen(false);
         for (const QString &d : recognisers) {
             game->speech().installRecognizer(d, [this] {
@@ -51,9 +53,9 @@ public:
 
     ScreenRegistry &screens() { return game->screens(); }
     template<typename T = Screen>
-    T *get(ScreenId id)
+    T *get(const QString &name)
     {
-        return qobject_cast<T *>(screens().find(id));
+        return qobject_cast<T *>(screens().find(name));
     }
     speech::TextEngine *engine()
     {
@@ -66,10 +68,30 @@ public:
         if (engine())
             engine()->say(text);
     }
+    // A click on a picture of a screen, as the mouse gives it.
+    void click(const QString &screen, const QString &picture)
+    {
+        Screen *s = get(screen);
+        QVERIFY2(s, qPrintable(screen + u" is not loaded"_s));
+        QWidget *target = s->image(picture);
+        QVERIFY2(target, qPrintable(picture + u" is not on "_s + screen));
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, target->height() / 2));
+    }
+    // The screens on view.
+    QStringList visible()
+    {
+        QStringList out;
+        for (const QString &name : screens().loaded()) {
+            if (screens().find(name)->isVisible())
+                out << name;
+        }
+        return out;
+    }
     // Lets unloaded screens go.
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     ProgramFolderFixture folder;
+    Settings settings;
     RecordingMessages boxes;
     DesktopShell shell;
     RecordingSounds sounds;

@@ -7,7 +7,6 @@
 // several words are separated by spaces).
 
 #include "core/ProgramFolder.h"
-#include "speech/SpeechError.h"
 #include "speech/SpeechService.h"
 #include "speech/audio/WavFileSource.h"
 #include "speech/kws/DefaultRecognizers.h"
@@ -72,19 +71,15 @@ int main(int argc, char **argv)
     QObject::connect(&service, &SpeechService::deviceNotice, &app, tell);
 
     QStringList heard;
-    try {
-        for (const QString &path : std::as_const(grammars)) {
-            RecoContext *context = service.createContext(&app);
-            context->setEventInterests(SRERecognition);
-            QObject::connect(context, &RecoContext::Recognition, &app,
-                             [&](int, const QVariant &, int, const RecoResult &result) { heard << result.GetText(); });
-            Grammar *grammar = context->CreateGrammar(1);
-            grammar->CmdLoadFromFile(path, LoadOption::SLODynamic);
-            grammar->CmdSetRuleIdState(0, RuleState::SGDSActive);
+    for (const QString &path : std::as_const(grammars)) {
+        SpeechContext *context = service.createContext(&app);
+        QObject::connect(context, &SpeechContext::recognized, &app, [&heard](const QString &text) { heard << text; });
+        const Result<> loaded = context->loadCommandSet(path);
+        if (!loaded) {
+            err << "recognize: " << loaded.problem() << Qt::endl;
+            return 1;
         }
-    } catch (const SpeechError &e) {
-        err << "recognize: " << e.message() << Qt::endl;
-        return 1;
+        context->setActive(true);
     }
 
     auto *engine = qobject_cast<KeywordSpotterEngine *>(service.engine());

@@ -15,12 +15,12 @@ QString keywordSpotterDescription()
     return u"sherpa-onnx 中文关键词识别 (Mandarin)"_s;
 }
 
-void installDefaultRecognizers(SpeechService &service, const QString &programFolder)
+Result<> installDefaultRecognizers(SpeechService &service, const QString &programFolder)
 {
     const KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(programFolder);
     if (!config.complete()) {
-        throw SpeechError(u"程序文件夹里缺少语音识别的部件（lib/ 里的 sherpa-onnx 库或 models/kws-zh 里的模型），"
-                          u"游戏听不到孩子说话，可以用鼠标玩。请重新安装游戏。"_s);
+        return Result<>::failure(u"程序文件夹里缺少语音识别的部件（lib/ 里的 sherpa-onnx 库或 models/kws-zh 里的模型），"
+                                 u"游戏听不到孩子说话，可以用鼠标玩。请重新安装游戏。"_s);
     }
     // A library that is there but cannot be loaded (wrong machine, damaged copy, another
     // version) counts as missing; loading it now is cheap and keeps a broken recogniser off
@@ -28,11 +28,12 @@ void installDefaultRecognizers(SpeechService &service, const QString &programFol
     try {
         SherpaOnnxApi::load(config.library);
     } catch (const SpeechError &e) {
-        throw SpeechError(u"语音识别库不能用，游戏听不到孩子说话，可以用鼠标玩。请重新安装游戏。（%1）"_s.arg(e.message()));
+        return Result<>::failure(u"语音识别库不能用，游戏听不到孩子说话，可以用鼠标玩。请重新安装游戏。（%1）"_s.arg(e.message()));
     }
     service.installRecognizer(keywordSpotterDescription(), [config] {
         return std::make_unique<KeywordSpotterEngine>(config, std::make_unique<MicrophoneSource>());
     });
+    return {};
 }
 
 } // namespace speech

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 namespace speech {
@@ -11,8 +13,8 @@ QString keywordSpotterDescription();
 
 // Installs the Mandarin keyword spotter, listening to the default microphone, from the parts
 // in the program folder (lib/, models/kws-zh/, models/pinyin-zh.txt). When a part is missing,
-// damaged or of the wrong version it installs nothing and throws SpeechError with a
-// parent-readable reason: the screens then say that speech is missing and work by mouse.
-void installDefaultRecognizers(SpeechService &service, const QString &programFolder);
+// damaged or of the wrong version it installs nothing and gives a parent-readable reason:
+// the screens then say that speech is missing and work by mouse.
+Result<> installDefaultRecognizers(SpeechService &service, const QString &programFolder);
 
 } // namespace speech

@@ -1,0 +1,3 @@
+#include "ScenesLog.h"
+
+Q_LOGGING_CATEGORY(lcScenes, "miraduoka.scenes", QtInfoMsg)
