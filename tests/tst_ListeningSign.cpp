@@ -3,8 +3,7 @@
 #include "ui/ImageControl.h"
 #include "ui/ListeningSign.h"
 
-#include <QHelpEvent>
-#include <QToolTip>
+#include <QLabel>
 
 using Mood = ListeningSign::Mood;
 
@@ -92,17 +91,27 @@ void TestListeningSign::sleepingSignTellsTheParentWhy()
     const QString missing = u"没有找到麦克风。请接上麦克风。"_s;
     game.engine();
     Q_EMIT game.engine()->deviceProblem(missing);
-    QCOMPARE(sign->note(), missing);
-    // Pointing at it shows the note in a bubble, and nothing else happens: no box.
-    QHelpEvent help(QEvent::ToolTip, QPoint(30, 60), sign->mapToGlobal(QPoint(30, 60)));
-    QCoreApplication::sendEvent(sign, &help);
-    QTRY_COMPARE(QToolTip::text(), missing);
+    QVERIFY(sign->note().startsWith(missing));
+    // While it cannot hear, the words can be clicked; the note says so.
+    QVERIFY2(sign->note().contains(u"用鼠标点屏幕上的词"_s), qPrintable(sign->note()));
+    // A click on the face opens the note in a bubble that stays, and nothing else happens:
+    // no box. The next click anywhere closes it.
+    const QPoint face = sign->faceBox().center().toPoint();
+    QTest::mouseClick(sign, Qt::LeftButton, {}, face);
+    QVERIFY(sign->isNoteOpen());
+    auto *bubble = sign->parentWidget()->findChild<QLabel *>(u"ParentNote"_s);
+    QVERIFY(bubble && bubble->isVisible());
+    QVERIFY(bubble->text().startsWith(missing));
+    QTest::qWait(50);
+    QVERIFY(sign->isNoteOpen());
     QVERIFY(game.boxes.messages.isEmpty());
+    QTest::mouseClick(game.get(u"Form1"_s)->stage(), Qt::LeftButton, {}, QPoint(500, 100));
+    QVERIFY(!sign->isNoteOpen());
     // A screen opened later knows it too.
     game.say(u"动物"_s);
-    QCOMPARE(game.get(u"Form2"_s)->listeningSign()->note(), missing);
+    QVERIFY(game.get(u"Form2"_s)->listeningSign()->note().startsWith(missing));
     game.engine()->setListening(true);
-    QVERIFY(sign->note() != missing);
+    QVERIFY(!sign->note().contains(missing));
 }
 
 // Every speech screen has the sign in the same place, under none of its commands; the help
@@ -119,7 +128,9 @@ void TestListeningSign::signOnEverySpeechScreen()
             continue;
         }
         QVERIFY(sign);
-        QCOMPARE(sign->geometry(), QRect(0, 660, 70, 108));
+        // It rests over the logo of the credit line, and its whole area, where it may grow,
+        // stays clear of every picture a child clicks.
+        QVERIFY(sign->geometry().contains(QRect(10, 704, 42, 42)));
         for (const CommandTable::Row &row : screen->commands().rows()) {
             for (const QString &picture : {row.hotArea, row.highlight}) {
                 if (picture.isEmpty())

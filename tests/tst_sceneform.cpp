@@ -2,6 +2,7 @@
 
 #include "scenes/SceneForm.h"
 #include "ui/ImageControl.h"
+#include "ui/ListeningSign.h"
 
 #include <QHash>
 #include <QLabel>
@@ -164,11 +165,11 @@ void TestSceneForm::picturesFirstOrLabelFirst()
     QFETCH(QString, said);
     QFETCH(QString, labelWhilePicturesLoad);
     SceneForm *scene = open(u"Form2"_s);
-    // The word label at the moment a message box comes up.
+    // The word label at the moment the parent's note about a missing picture comes.
     QStringList labels;
-    m_game->boxes.whenShown = [&] { labels << scene->Label1()->text(); };
+    connect(&m_game->game->notes(), &ParentNotes::added, this, [&] { labels << scene->Label1()->text(); });
     m_game->say(u"黑熊"_s);
-    // A missing fifth picture stops the loading with a message: the label seen then tells
+    // A missing fifth picture makes a note while the pictures load: the label seen then tells
     // which step came first.
     for (int n : {1, 2, 3})
         QFile::remove(m_game->folder.path(u"999/%1/5.gif"_s.arg(n)));
@@ -333,21 +334,21 @@ void TestSceneForm::menuStillHearsItsWords()
 void TestSceneForm::badData_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<QList<int>>("foldersShown"); // per slot after 老虎 then 黑熊
+    QTest::addColumn<QList<int>>("foldersShown"); // per slot after 老虎 then 黑熊; -1: empty
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("index missing") << u"remove pictext.ini"_s << QList<int>(9, -1) << u"pictext.ini"_s;
     QTest::newRow("word not in the index") << u"index without 黑熊"_s << QList<int>(9, 1) << u"黑熊"_s;
     QTest::newRow("no dot after the number") << u"index without dot"_s << QList<int>(9, 1) << u"黑熊"_s;
-    QTest::newRow("missing picture: later slots keep theirs")
-        << u"remove 999/4/4.gif"_s << QList<int>{4, 4, 4, 1, 1, 1, 1, 1, 1} << u"4.gif"_s;
+    QTest::newRow("missing picture: its slot is empty, the others show")
+        << u"remove 999/4/4.gif"_s << QList<int>{4, 4, 4, -1, 4, 4, 4, 4, 4} << u"4.gif"_s;
     QTest::newRow("unreadable picture")
-        << u"garble 999/4/7.gif"_s << QList<int>{4, 4, 4, 4, 4, 4, 1, 1, 1} << u"7.gif"_s;
+        << u"garble 999/4/7.gif"_s << QList<int>{4, 4, 4, 4, 4, 4, -1, 4, 4} << u"7.gif"_s;
     QTest::newRow("index not in GBK") << u"index in UTF-8"_s << QList<int>(9, -1) << u"老虎"_s;
     QTest::newRow("picture nobody may read: said so")
-        << u"lock 999/4/2.gif"_s << QList<int>{4, 1, 1, 1, 1, 1, 1, 1, 1} << u"Permission denied"_s;
+        << u"lock 999/4/2.gif"_s << QList<int>{4, -1, 4, 4, 4, 4, 4, 4, 4} << u"Permission denied"_s;
     QTest::newRow("GIF cut short: not shown half-drawn")
-        << u"cut 999/4/6.gif"_s << QList<int>{4, 4, 4, 4, 4, 1, 1, 1, 1} << u"不完整"_s;
+        << u"cut 999/4/6.gif"_s << QList<int>{4, 4, 4, 4, 4, -1, 4, 4, 4} << u"不完整"_s;
 }
 
 void TestSceneForm::badData()
@@ -387,9 +388,13 @@ void TestSceneForm::badData()
         shown << tag.first;
     QCOMPARE(shown, foldersShown);
     QCOMPARE(scene->Label1()->text(), u"黑熊"_s);
-    // One box per visit tells the parent; the child is not interrupted again.
-    QCOMPARE(m_game->boxes.messages.size(), 1);
-    QVERIFY2(m_game->boxes.messages.first().text.contains(reason), qPrintable(m_game->boxes.messages.first().text));
+    // No box stops the child; the parent finds the problem, once, in the sign's note.
+    QVERIFY(m_game->boxes.messages.isEmpty());
+    // (A missing index also makes each word a note of its own.)
+    const QStringList notes = m_game->game->notes().notes();
+    QVERIFY(!notes.isEmpty());
+    QVERIFY2(notes.first().contains(reason), qPrintable(notes.first()));
+    QVERIFY(scene->listeningSign()->note().contains(notes.first()));
     // The scene stays usable.
     click(scene, u"返回"_s);
     QVERIFY(m_game->screens().find(u"Form1"_s)->isVisible());

@@ -83,13 +83,14 @@ class TestScreen : public QObject
 
     speech::SpeechService m_speech;
     NoMessages m_messages;
+    ParentNotes m_notes;
     NoNavigation m_navigation;
     std::unique_ptr<NotingScreen> m_screen;
 
     NotingScreen *open(bool oneHighlightAtATime = false)
     {
         m_screen = std::make_unique<NotingScreen>(testDesign(oneHighlightAtATime),
-                                                  ScreenEnvironment{ProgramFolder(QString()), m_speech, m_messages, m_navigation});
+                                                  ScreenEnvironment{ProgramFolder(QString()), m_speech, m_messages, m_notes, m_navigation});
         m_screen->resize(1200, 900);
         m_screen->show();
         if (!QTest::qWaitForWindowExposed(m_screen.get()))

@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <cstdio>
 
@@ -48,7 +47,7 @@ Game::Game(const ProgramFolder &folder, const Settings &settings, Outlets outlet
     });
     // Remarks about the words go to the parent; those about the microphone only to the log,
     // as the listening sign shows them where a parent points at it.
-    connect(&m_speech, &speech::SpeechService::notice, this, &Game::tellParent);
+    connect(&m_speech, &speech::SpeechService::notice, &m_notes, &ParentNotes::add);
     connect(&m_speech, &speech::SpeechService::deviceNotice, this, [](const QString &note) {
         qCInfo(lcGame, "%s", qUtf8Printable(note));
     });
@@ -117,7 +116,7 @@ void Game::listenWith(Ears ears)
     // The Mandarin keyword spotter with the microphone; without it the game is played by mouse.
     const Result<> installed = speech::installDefaultRecognizers(m_speech, m_folder.path());
     if (!installed)
-        tellParent(installed.problem());
+        m_notes.add(installed.problem());
 }
 
 void Game::start()
@@ -125,20 +124,9 @@ void Game::start()
     m_screens.show(u"Form1"_s);
 }
 
-void Game::tellParent(const QString &note)
-{
-    qCWarning(lcGame, "%s", qUtf8Printable(note));
-    if (!m_told.firstTime(note))
-        return;
-    auto *box = new QMessageBox(QMessageBox::Information, applicationTitle(), note, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
-}
-
 Screen *Game::createScreen(const QString &name)
 {
-    const ScreenEnvironment environment{m_folder, m_speech, m_outlets.messages, m_screens};
+    const ScreenEnvironment environment{m_folder, m_speech, m_outlets.messages, m_notes, m_screens};
     if (name == u"Form1")
         return new Form1(environment);
     if (name == u"help")

@@ -2,7 +2,7 @@
 
 #include "ScreenRegistry.h"
 #include "Settings.h"
-#include "core/NoticeFilter.h"
+#include "core/ParentNotes.h"
 #include "core/ProgramFolder.h"
 #include "speech/SpeechService.h"
 
@@ -13,7 +13,7 @@ class Shell;
 class SoundEffects;
 
 // The game: owns the shared recogniser and the screens, hands every screen what it needs,
-// and carries the parent's notices to the log and the screen. Game::run() is the program;
+// and keeps the parent's notes, which the listening sign shows. Game::run() is the program;
 // tests make a Game of their own with recording parts and recognisers that hear text.
 class Game : public QObject
 {
@@ -35,6 +35,7 @@ public:
 
     speech::SpeechService &speech() { return m_speech; }
     ScreenRegistry &screens() { return m_screens; }
+    ParentNotes &notes() { return m_notes; }
     const ProgramFolder &folder() const { return m_folder; }
 
     enum class Ears { Microphone, Typed };
@@ -44,9 +45,6 @@ public:
 
     // Loads and shows the main menu.
     void start();
-
-    // A remark for the parent: in the log every time, on the screen once.
-    void tellParent(const QString &note);
 
 Q_SIGNALS:
     // The last screen was unloaded.
@@ -58,7 +56,7 @@ private:
     ProgramFolder m_folder;
     Settings m_settings;
     Outlets m_outlets;
-    NoticeFilter m_told;
+    ParentNotes m_notes;
     // Screens hold contexts on the service: it goes after them.
     speech::SpeechService m_speech;
     ScreenRegistry m_screens;

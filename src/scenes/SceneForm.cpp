@@ -100,24 +100,18 @@ void SceneForm::ShowItemPictures(const QString &word)
     for (int k = 1; k <= 9; ++k) {
         const scenes::PictureFile::Picture picture =
             scenes::PictureFile::read(environment().folder.file(folder + QString::number(k) + u".gif"_s));
-        if (!picture.problem.isEmpty()) {
-            // This slot and the ones after it keep what they showed.
+        // A picture that cannot be shown leaves its slot empty rather than showing another
+        // item's; the child sees the rest.
+        if (!picture.problem.isEmpty())
             reportDataProblem(picture.problem);
-            return;
-        }
-        Picture1()->setPicture(QPixmap::fromImage(fitted(picture.image, k - 1)));
+        Picture1()->setPicture(picture.problem.isEmpty() ? QPixmap::fromImage(fitted(picture.image, k - 1)) : QPixmap());
         Image7(k - 1)->setPicture(Picture1()->picture());
     }
 }
 
 void SceneForm::reportDataProblem(const QString &problem)
 {
-    qCWarning(lcScenes, "%s", qUtf8Printable(problem));
-    if (m_dataProblemShown)
-        return;
-    m_dataProblemShown = true;
-    environment().messages.show(u"图片数据有问题，请家长检查程序文件夹里的 pictext.ini 和 999 文件夹：\n"_s + problem,
-                                QString(), MessageSink::Icon::None);
+    environment().notes.add(u"图片数据有问题，请检查程序文件夹里的 pictext.ini 和 999 文件夹："_s + problem);
 }
 
 void SceneForm::RC_Recognition(const QString &text)

@@ -37,12 +37,11 @@ private:
     // The help screen opens and the scene goes; one scene hides itself first when clicked.
     void openHelp(Origin origin);
     void showItem(const scenes::ItemRow &row);
-    // The installation data failed: tell the parent once per visit, and log every time.
+    // The installation data failed: the parent reads it in the listening sign's note.
     void reportDataProblem(const QString &problem);
 
     const scenes::Scene m_scene;
     speech::ScreenSpeech m_speech;
     QString m_picText;
     QRect m_pictureArea; // the nine slots as arranged
-    bool m_dataProblemShown = false;
 };

@@ -23,6 +23,8 @@ Result<Kind> kindOf(const QString &name)
     return *found;
 }
 
+} // namespace
+
 Result<QRect> rectOf(const QJsonValue &value)
 {
     const QJsonArray a = value.toArray();
@@ -30,8 +32,6 @@ Result<QRect> rectOf(const QJsonValue &value)
         return Result<QRect>::failure(u"a rectangle is four numbers: left, top, width, height"_s);
     return QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
 }
-
-} // namespace
 
 const Control *Screen::control(const QString &name) const
 {
@@ -78,7 +78,7 @@ Result<Screen> fromJson(const QJsonObject &object)
             return Failure::failure(u"%1, control \"%2\": %3"_s.arg(s.name, name, !kind ? kind.problem() : !rect ? rect.problem() : u"no name"_s));
         if (s.control(name))
             return Failure::failure(u"%1: two controls are called \"%2\""_s.arg(s.name, name));
-        s.controls << Control{name, *kind, *rect, o.value(u"visible").toBool(true), o.value(u"picture").toString()};
+        s.controls << Control{name, *kind, *rect, o.value(u"visible").toBool(true), o.value(u"picture").toString(), o};
     }
     Result<QList<Command>> commands = commandsFromJson(object.value(u"commands"));
     if (!commands)

@@ -28,6 +28,7 @@ struct Control
     QRect rect;
     bool visibleAtLoad = true;
     QString picture; // resource name under :/art/, or empty
+    QJsonObject extra; // what a kind of control needs beyond these
 };
 
 // A command of the screen: the word painted on the stage (or only said), the hot area over
@@ -62,6 +63,8 @@ struct Screen
 inline constexpr int StageWidth = 1024;
 inline constexpr int StageHeight = 768;
 
+// A rectangle written as [left, top, width, height].
+Result<QRect> rectOf(const QJsonValue &value);
 // A design from its JSON object; the reason when a field is missing or wrong, or a command
 // names a control the design does not have.
 Result<Screen> fromJson(const QJsonObject &object);

@@ -1,14 +1,14 @@
 #include "ListeningSign.h"
 
+#include "core/ParentNotes.h"
 #include "speech/SpeechService.h"
 
-#include <QEvent>
-#include <QHelpEvent>
+#include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QToolTip>
 
 #include <cmath>
 #include <numbers>
@@ -17,9 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Where the face sits in the sign, over the mascot the artwork paints in the corner.
-const QRectF FaceBox(10, 44, 42, 42);
-
 QString listeningNote()
 {
     return u"游戏正在听：请孩子对着麦克风说出屏幕上的词语。"_s;
@@ -27,7 +24,12 @@ QString listeningNote()
 
 QString defaultSleepingNote()
 {
-    return u"游戏还听不到声音：没有找到麦克风。接上麦克风后游戏会自动开始听；在此之前可以用鼠标玩。"_s;
+    return u"游戏还听不到声音：没有找到麦克风。接上麦克风后游戏会自动开始听。"_s;
+}
+
+QString mousePlayNote()
+{
+    return u"在此之前，用鼠标点屏幕上的词也能玩。"_s;
 }
 
 QFont signFont(int pixels)
@@ -68,19 +70,25 @@ void drawStar(QPainter &p, const QPointF &centre, qreal radius, const QColor &co
     p.drawPath(star);
 }
 
+int lookKey(const mascot::Look &look)
+{
+    return int(look.eyes) * 100 + int(look.mouth) * 10 + int(std::lround(look.mouthOpen * 4));
+}
+
 } // namespace
 
-ListeningSign::ListeningSign(QWidget *stage, speech::SpeechService &service) : QWidget(stage)
+ListeningSign::ListeningSign(QWidget *stage, speech::SpeechService &service, ParentNotes &notes, const QRect &restingFace)
+    : QWidget(stage), m_notes(notes), m_rest(restingFace)
 {
     setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
+    // Moves go on to the stage: the sign's empty meadow is the stage's bare ground.
+    setMouseTracking(true);
     m_momentTimer.setSingleShot(true);
     m_momentTimer.setInterval(MomentMs);
     connect(&m_momentTimer, &QTimer::timeout, this, [this] { showMoment(Mood::Awake); });
     m_frames.setInterval(1000 / FramesPerSecond);
-    connect(&m_frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_frames, &QTimer::timeout, this, &ListeningSign::nextFrame);
     m_clock.start();
 
     m_listening = service.isListening();
@@ -90,7 +98,17 @@ ListeningSign::ListeningSign(QWidget *stage, speech::SpeechService &service) : Q
     connect(&service, &speech::SpeechService::deviceNotice, this, &ListeningSign::setDeviceNote);
     connect(&service, &speech::SpeechService::heard, this, [this] { showMoment(Mood::Happy); });
     connect(&service, &speech::SpeechService::heardNothingKnown, this, [this] { showMoment(Mood::Puzzled); });
+    connect(&notes, &ParentNotes::added, this, [this] {
+        if (isNoteOpen())
+            m_noteBubble->setText(note());
+        update();
+    });
     updateAnimation();
+}
+
+ListeningSign::~ListeningSign()
+{
+    closeNote();
 }
 
 ListeningSign::Mood ListeningSign::mood() const
@@ -104,9 +122,19 @@ ListeningSign::Mood ListeningSign::mood() const
 
 QString ListeningSign::note() const
 {
-    if (m_listening)
-        return listeningNote();
-    return m_deviceNote.isEmpty() ? defaultSleepingNote() : m_deviceNote;
+    QString text = m_listening ? listeningNote()
+                               : (m_deviceNote.isEmpty() ? defaultSleepingNote() : m_deviceNote) + u'\n' + mousePlayNote();
+    if (!m_notes.notes().isEmpty()) {
+        text += u"\n\n请家长看一看："_s;
+        for (const QString &n : m_notes.notes())
+            text += u"\n• "_s + n;
+    }
+    return text;
+}
+
+bool ListeningSign::isNoteOpen() const
+{
+    return m_noteBubble && m_noteBubble->isVisible();
 }
 
 void ListeningSign::setListening(bool listening)
@@ -114,13 +142,15 @@ void ListeningSign::setListening(bool listening)
     m_listening = listening;
     if (!listening)
         m_level = 0;
+    if (isNoteOpen())
+        m_noteBubble->setText(note());
     updateAnimation();
 }
 
 void ListeningSign::setLevel(float level)
 {
     m_level = m_listening ? level : 0;
-    update();
+    updateAnimation();
 }
 
 void ListeningSign::showMoment(Mood mood)
@@ -129,6 +159,7 @@ void ListeningSign::showMoment(Mood mood)
         m_momentTimer.stop();
     } else {
         m_moment = mood;
+        m_momentStartedMs = m_clock.elapsed();
         m_momentTimer.start();
     }
     updateAnimation();
@@ -137,18 +168,65 @@ void ListeningSign::showMoment(Mood mood)
 void ListeningSign::setDeviceNote(const QString &note)
 {
     m_deviceNote = note;
-    if (QToolTip::isVisible() && underMouse())
-        showNote();
+    if (isNoteOpen())
+        m_noteBubble->setText(this->note());
+}
+
+qreal ListeningSign::targetScale() const
+{
+    switch (mood()) {
+    case Mood::Hearing:
+        return 1.2 + (HearingScale - 1.2) * std::clamp((m_level - SpeakingLevel) / (1 - SpeakingLevel) * 1.5f, 0.0f, 1.0f);
+    case Mood::Happy:
+        return HappyScale;
+    case Mood::Puzzled:
+        return PuzzledScale;
+    case Mood::Asleep:
+    case Mood::Awake:
+        break;
+    }
+    return 1;
 }
 
 void ListeningSign::updateAnimation()
 {
-    // A sleeping sign is one still picture: nothing moves, nothing costs.
-    if (mood() == Mood::Asleep)
+    // A sleeping sign at rest is one still picture: nothing moves, nothing costs.
+    if (mood() == Mood::Asleep && std::abs(m_scale - 1) < 0.01) {
+        m_scale = 1;
         m_frames.stop();
-    else if (!m_frames.isActive())
+    } else if (!m_frames.isActive()) {
         m_frames.start();
+    }
     update();
+}
+
+void ListeningSign::nextFrame()
+{
+    // Grows quickly and settles gently, so a child sees the change at once.
+    const qreal target = targetScale();
+    m_scale += (target - m_scale) * (target > m_scale ? 0.45 : 0.2);
+    updateAnimation();
+}
+
+QRectF ListeningSign::faceBox() const
+{
+    const qreal seconds = qreal(m_clock.elapsed()) / 1000;
+    qreal scale = m_scale;
+    const Mood now = mood();
+    if (now == Mood::Awake)
+        scale *= 1 + 0.07 * std::sin(seconds * 2 * std::numbers::pi / 2.5); // breathing
+    else if (now == Mood::Happy)
+        scale *= 1 + 0.06 * std::abs(std::sin(seconds * 2 * std::numbers::pi * 1.5)); // a little jump of joy
+    // Grows from the corner of the logo towards the meadow above and to the right, within the
+    // sign's area.
+    const qreal grown = scale - 1;
+    const qreal bottom = std::min(qreal(height() - 2), m_rest.bottom() + 1 + grown * 16);
+    const qreal left = std::max(2.0, m_rest.left() - grown * 6);
+    const qreal size = std::min(m_rest.width() * scale, bottom - 2);
+    QRectF box(left, bottom - size, size, size);
+    if (now == Mood::Hearing) // talking along: a bob with the voice
+        box.translate(0, -size * 0.05 * std::abs(std::sin(seconds * 2 * std::numbers::pi * 2.5)));
+    return box;
 }
 
 mascot::Look ListeningSign::look() const
@@ -162,7 +240,7 @@ mascot::Look ListeningSign::look() const
         break;
     case Mood::Hearing:
         look.mouth = mascot::Look::Mouth::Talking;
-        look.mouthOpen = std::clamp((m_level - SpeakingLevel) / (1 - SpeakingLevel) * 1.5f, 0.0f, 1.0f);
+        look.mouthOpen = std::round(std::clamp((m_level - SpeakingLevel) / (1 - SpeakingLevel) * 1.5f, 0.0f, 1.0f) * 4) / 4;
         break;
     case Mood::Puzzled:
         look.mouth = mascot::Look::Mouth::Wondering;
@@ -174,38 +252,57 @@ mascot::Look ListeningSign::look() const
     return look;
 }
 
+const QPixmap &ListeningSign::face(const mascot::Look &look)
+{
+    // Drawn once per look at the largest size, then only scaled: the face is drawn many times
+    // a second while the child speaks.
+    const int key = lookKey(look);
+    auto found = m_faces.find(key);
+    if (found == m_faces.end()) {
+        const qreal ratio = devicePixelRatioF();
+        const int side = int(std::ceil(m_rest.width() * HappyScale * 1.15 * ratio));
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        mascot::drawHeadsetFace(p, QRectF(0, 0, side, side), look);
+        p.end();
+        pixmap.setDevicePixelRatio(ratio);
+        found = m_faces.insert(key, pixmap);
+    }
+    return *found;
+}
+
 void ListeningSign::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const Mood now = mood();
     const qreal seconds = qreal(m_clock.elapsed()) / 1000;
-    const QPointF centre = FaceBox.center();
+    const QRectF box = faceBox();
+    const qreal size = box.width();
+    const QPointF centre = box.center() + QPointF(0, size * 0.04);
 
-    drawHalo(p, centre, 28.8);
-    // Breathing: the face swells and settles every three seconds; talking: it bobs.
-    qreal scale = 1;
-    QPointF shift;
-    if (now == Mood::Awake)
-        scale = 1 + 0.03 * std::sin(seconds * 2 * std::numbers::pi / 3);
-    else if (now == Mood::Hearing)
-        shift = QPointF(0, -1.5 * std::abs(std::sin(seconds * 2 * std::numbers::pi * 2)));
-    else if (now == Mood::Happy)
-        scale = 1.08;
-    p.save();
-    p.translate(centre + shift);
-    p.scale(scale, scale);
-    p.translate(-centre);
-    mascot::drawHeadsetFace(p, FaceBox, look());
-    p.restore();
+    drawHalo(p, centre, size * 0.68);
+    if (now == Mood::Puzzled) {
+        // A puzzled little tilt of the head, to and fro.
+        p.save();
+        p.translate(centre);
+        p.rotate(9 * std::sin(seconds * 2 * std::numbers::pi * 1.2));
+        p.translate(-centre);
+        p.drawPixmap(box, face(look()), QRectF(QPointF(0, 0), face(look()).size()));
+        p.restore();
+    } else {
+        p.drawPixmap(box, face(look()), QRectF(QPointF(0, 0), face(look()).size()));
+    }
 
     switch (now) {
     case Mood::Asleep: {
         // "z Z" rising from the sleeper, blue letters with a white rim to stand out on grass.
         QPainterPath letters;
-        letters.addText(QPointF(40, 42), signFont(15), u"z"_s);
-        letters.addText(QPointF(49, 28), signFont(21), u"Z"_s);
-        p.setPen(QPen(QColor(255, 255, 255, 230), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        letters.addText(box.topRight() + QPointF(-4, size * 0.35), signFont(18), u"z"_s);
+        letters.addText(box.topRight() + QPointF(8, size * 0.1), signFont(26), u"Z"_s);
+        p.setPen(QPen(QColor(255, 255, 255, 230), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(letters);
         p.setPen(Qt::NoPen);
@@ -214,62 +311,125 @@ void ListeningSign::paintEvent(QPaintEvent *)
         break;
     }
     case Mood::Hearing: {
-        // Sound rings over the head, more of them the louder the voice.
+        // Sound rings beside the head, more of them the louder the voice.
         const int rings = 1 + int(std::min(2.0f, (m_level - SpeakingLevel) / (1 - SpeakingLevel) * 3));
         p.setBrush(Qt::NoBrush);
         for (int i = 0; i < rings; ++i) {
-            const qreal r = 25 + 7 * i;
-            p.setPen(QPen(QColor(255, 255, 255, 230 - 50 * i), 2.2, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 55 * 16, 70 * 16);
+            const qreal r = size * (0.6 + 0.16 * i);
+            p.setPen(QPen(QColor(255, 255, 255, 235 - 55 * i), 3.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 10 * 16, 70 * 16);
         }
         break;
     }
     case Mood::Puzzled: {
-        // A question in a speech bubble: say it again?
-        const QRectF bubble(30, 2, 36, 32);
+        // A big question in a speech bubble: say it again?
+        const QRectF bubble(std::min(box.right() + 4, width() - 70.0), std::max(0.0, box.top() - 6), 66, 58);
         QPainterPath shape;
-        shape.addRoundedRect(bubble, 10, 10);
+        shape.addRoundedRect(bubble, 16, 16);
         QPainterPath tail;
-        tail.moveTo(38, 28);
-        tail.lineTo(34, 42);
-        tail.lineTo(48, 30);
+        tail.moveTo(bubble.left() + 8, bubble.bottom() - 14);
+        tail.lineTo(bubble.left() - 8, bubble.bottom() + 8);
+        tail.lineTo(bubble.left() + 22, bubble.bottom() - 2);
         tail.closeSubpath();
         shape = shape.united(tail);
-        p.setPen(QPen(QColor(0x3c, 0x7a, 0x2a), 1.6));
+        p.setPen(QPen(QColor(0x3c, 0x7a, 0x2a), 2.5));
         p.setBrush(Qt::white);
         p.drawPath(shape);
-        p.setFont(signFont(26));
+        p.setFont(signFont(46));
         p.setPen(QColor(0xe8, 0x6a, 0x10));
         p.drawText(bubble, Qt::AlignCenter, u"?"_s);
         break;
     }
-    case Mood::Happy:
-        // Little stars over the head.
-        drawStar(p, QPointF(12, 26), 6, QColor(0xff, 0xd8, 0x30));
-        drawStar(p, QPointF(32, 12), 7.5, QColor(0xff, 0xb0, 0x40));
-        drawStar(p, QPointF(53, 24), 5.5, QColor(0xff, 0xe8, 0x70));
+    case Mood::Happy: {
+        // Stars bursting out round the head, twinkling.
+        const qreal age = qreal(m_clock.elapsed() - m_momentStartedMs) / MomentMs;
+        const qreal spread = size * (0.62 + 0.2 * std::min(1.0, age * 4));
+        const QColor colours[] = {QColor(0xff, 0xd8, 0x30), QColor(0xff, 0xb0, 0x40), QColor(0xff, 0xe8, 0x70),
+                                  QColor(0xff, 0x90, 0x60), QColor(0xff, 0xd0, 0x50)};
+        for (int i = 0; i < 5; ++i) {
+            const qreal angle = std::numbers::pi * (1.05 - 0.27 * i); // from the left round the top to the right
+            const QPointF at = centre + QPointF(std::cos(angle), -std::sin(angle)) * spread;
+            const qreal twinkle = 1 + 0.25 * std::sin(seconds * 9 + i * 1.7);
+            drawStar(p, at, size * 0.13 * twinkle, colours[i]);
+        }
         break;
+    }
     case Mood::Awake:
         break;
     }
-}
 
-bool ListeningSign::event(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        showNote();
-        return true;
+    // Something for the parent to read: an orange mark on the face.
+    if (!m_notes.notes().isEmpty()) {
+        const QPointF mark = box.topRight() + QPointF(-size * 0.12, size * 0.14);
+        const qreal r = std::max(8.0, size * 0.12);
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(QColor(0xf0, 0x70, 0x10));
+        p.drawEllipse(mark, r, r);
+        p.setPen(Qt::white);
+        p.setFont(signFont(int(r * 1.5)));
+        p.drawText(QRectF(mark.x() - r, mark.y() - r, 2 * r, 2 * r), Qt::AlignCenter, u"!"_s);
     }
-    return QWidget::event(event);
 }
 
 void ListeningSign::mousePressEvent(QMouseEvent *event)
 {
+    // Only the face itself opens the note; the meadow around it is the stage's.
+    const QRectF box = faceBox().adjusted(-8, -8, 8, 8);
+    if (!box.contains(event->position())) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    showNote();
+    if (isNoteOpen())
+        closeNote();
+    else
+        openNote();
 }
 
-void ListeningSign::showNote()
+void ListeningSign::mouseMoveEvent(QMouseEvent *event)
 {
-    QToolTip::showText(mapToGlobal(FaceBox.topRight().toPoint()), note(), this);
+    event->ignore();
+}
+
+void ListeningSign::openNote()
+{
+    QWidget *stage = parentWidget();
+    if (!m_noteBubble) {
+        m_noteBubble = new QLabel(stage);
+        m_noteBubble->setObjectName(u"ParentNote"_s);
+        m_noteBubble->setWordWrap(true);
+        m_noteBubble->setTextFormat(Qt::PlainText);
+        m_noteBubble->setFont(signFont(17));
+        m_noteBubble->setMargin(12);
+        m_noteBubble->setStyleSheet(u"QLabel { background: #fffbe8; color: #3a2a10; border: 3px solid #3c7a2a;"
+                                    u" border-radius: 14px; }"_s);
+    }
+    m_noteBubble->setText(note());
+    const int width = 440;
+    m_noteBubble->setFixedWidth(width);
+    m_noteBubble->adjustSize();
+    const QRectF face = faceBox();
+    const QPoint bottomLeft = mapTo(stage, QPoint(int(face.right()) + 10, int(face.top()) + 20));
+    m_noteBubble->move(bottomLeft.x(), std::max(4, bottomLeft.y() - m_noteBubble->height()));
+    m_noteBubble->show();
+    m_noteBubble->raise();
+    // Closes on the next click anywhere.
+    qApp->installEventFilter(this);
+}
+
+void ListeningSign::closeNote()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (m_noteBubble)
+        m_noteBubble->hide();
+}
+
+bool ListeningSign::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && watched != this && isNoteOpen()) {
+        // The click that closes the note does what it would do anyway.
+        closeNote();
+    }
+    return QWidget::eventFilter(watched, event);
 }

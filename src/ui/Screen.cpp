@@ -83,11 +83,15 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
             w = label;
             break;
         }
-        case design::Kind::ListeningSign:
-            m_listeningSign = new ListeningSign(m_stage, environment.speech);
+        case design::Kind::ListeningSign: {
+            // The face rests over the artwork's logo, given in stage coordinates.
+            const Result<QRect> logo = design::rectOf(c.extra.value(u"face"));
+            const QRect rest = logo ? logo->translated(-c.rect.topLeft()) : QRect(QPoint(0, 0), QSize(56, 56));
+            m_listeningSign = new ListeningSign(m_stage, environment.speech, environment.notes, rest);
             m_listeningSign->setGeometry(c.rect);
             w = m_listeningSign;
             break;
+        }
         }
         w->setObjectName(c.name);
         w->setVisible(c.visibleAtLoad);

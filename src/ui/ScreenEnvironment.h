@@ -2,6 +2,7 @@
 
 #include "Navigation.h"
 #include "core/MessageSink.h"
+#include "core/ParentNotes.h"
 #include "core/ProgramFolder.h"
 
 namespace speech {
@@ -9,11 +10,12 @@ class SpeechService;
 }
 
 // What the game gives every screen: where its data lies, the shared recogniser, where its
-// message boxes go, and the way to other screens.
+// message boxes and the parent's notes go, and the way to other screens.
 struct ScreenEnvironment
 {
     ProgramFolder folder;
     speech::SpeechService &speech;
     MessageSink &messages;
+    ParentNotes &notes;
     Navigation &navigation;
 };

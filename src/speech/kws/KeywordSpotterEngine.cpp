@@ -70,8 +70,9 @@ public:
             }
         }
         const KeywordList keywords = KeywordList::build(phrases, m_table.get(), m_model->tokens(), m_config.settings);
-        for (const QString &p : keywords.problems())
-            report(p);
+        // One note for every word that cannot be said, not one per word.
+        if (!keywords.problems().isEmpty())
+            report(keywords.problems().join(u'\n'));
         if (!m_decoder->setKeywords(keywords)) {
             report(u"语音识别没能接受这组词，暂时听不懂孩子说话。"_s);
             return;
