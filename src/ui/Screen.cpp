@@ -50,7 +50,7 @@ Screen::Screen(const design::Screen &design, const ScreenEnvironment &environmen
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_design(design), m_environment(environment)
 {
     setWindowTitle(design.title);
-    setWindowIcon(QIcon(u":/art/icon.ico"_s));
+    setWindowIcon(mascot::windowIcon());
     QPalette navy = palette();
     navy.setColor(QPalette::Window, QColor(0, 0, 128));
     setPalette(navy);
