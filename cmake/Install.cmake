@@ -7,24 +7,7 @@
 # The game finds its data beside its real executable (symbolic links resolved), so the program
 # folder stays whole and a parent edits the pictures and words in one place.
 
-set(APP_ID io.github.miraduoka.Miraduoka)
 set(INSTALL_PROGRAM_DIR lib/miraduoka)
-
-# The desktop icon, painted by the artwork generator at the icon theme's sizes.
-set(ICON_SIZES 16 24 32 48 64 128 256)
-set(ICON_THEME_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
-set(ICON_FILES ${ICON_THEME_DIR}/scalable/apps/${APP_ID}.svg)
-foreach(size ${ICON_SIZES})
-  list(APPEND ICON_FILES ${ICON_THEME_DIR}/${size}x${size}/apps/${APP_ID}.png)
-endforeach()
-list(JOIN ICON_SIZES "," icon_size_list)
-add_custom_command(OUTPUT ${ICON_FILES}
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-          $<TARGET_FILE:artgen> --theme-icons ${ICON_THEME_DIR} --icon-name ${APP_ID} --icon-sizes ${icon_size_list}
-  DEPENDS artgen
-  COMMENT "Painting the desktop icon"
-  VERBATIM)
-add_custom_target(desktop_icon ALL DEPENDS ${ICON_FILES})
 
 # The program folder.
 install(TARGETS miraduoka recognize RUNTIME DESTINATION ${INSTALL_PROGRAM_DIR})

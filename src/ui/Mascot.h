@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QIcon>
 #include <QRectF>
 
 class QPainter;
 
 // The game's mascot: a smiling yellow face wearing a grey headset with a small microphone at
-// its lower right. The artwork paints it as the studio logo and the icon; the listening sign
-// gives it its moods.
+// its lower right. Its drawing is data (data/art/mascot.svg, compiled in): the artwork puts it
+// in the studio logo and the icon, the listening sign gives it its moods.
 namespace mascot {
 
 struct Look
@@ -18,6 +19,10 @@ struct Look
     qreal mouthOpen = 0; // 0 to 1, for Talking
 };
 
+// Draws the face into the largest square at the top left of box.
 void drawHeadsetFace(QPainter &p, const QRectF &box, const Look &look = {});
+
+// The window icon: the desktop icon's pictures at every size the build made.
+QIcon windowIcon();
 
 } // namespace mascot

@@ -50,7 +50,7 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_design(std::move(screenDesign)), m_environment(environment)
 {
     setWindowTitle(m_design.title);
-    setWindowIcon(QIcon(u":/art/icon.ico"_s));
+    setWindowIcon(mascot::windowIcon());
     QPalette navy = palette();
     navy.setColor(QPalette::Window, QColor(0, 0, 128));
     setPalette(navy);

@@ -1,6 +1,5 @@
 #include "Fonts.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTransform>
 
@@ -14,60 +13,32 @@ QString charString(uint c)
 {
     return QStringView(QChar::fromUcs4(char32_t(c))).toString();
 }
-
-bool loadWebFace(Face &face, const QString &dir, QString *error)
-{
-    // woff loads several times faster than woff2 and both carry the same glyphs.
-    const QDir files(dir);
-    QStringList names = files.entryList({u"*.woff"_s}, QDir::Files, QDir::Name);
-    if (names.isEmpty())
-        names = files.entryList({u"*.woff2"_s}, QDir::Files, QDir::Name);
-    for (const QString &name : std::as_const(names)) {
-        if (!face.addFile(files.filePath(name))) {
-            *error = u"cannot load font "_s + files.filePath(name);
-            return false;
-        }
-    }
-    if (face.isEmpty()) {
-        *error = u"no font files in "_s + dir;
-        return false;
-    }
-    return true;
-}
 } // namespace
 
-bool Face::addFile(const QString &path)
+bool Face::loadFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QRawFont raw(file.readAll(), kRefPx, QFont::PreferNoHinting);
-    if (!raw.isValid())
-        return false;
-    m_fonts.append(raw);
-    return true;
+    m_font = QRawFont(file.readAll(), kRefPx, QFont::PreferNoHinting);
+    return m_font.isValid();
 }
 
-bool Face::addSystemFont(const QString &family, QFont::Weight weight)
+bool Face::loadSystemFont(const QString &family, QFont::Weight weight)
 {
     QFont font(family);
     font.setPixelSize(int(kRefPx));
     font.setWeight(weight);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::NoFontMerging);
-    const QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid() || raw.familyName() != family)
-        return false;
-    m_fonts.append(raw);
-    return true;
+    m_font = QRawFont::fromFont(font);
+    return m_font.isValid() && m_font.familyName() == family;
 }
 
 const QRawFont *Face::fontFor(char32_t c) const
 {
-    for (const QRawFont &raw : m_fonts) {
-        if (raw.supportsCharacter(c))
-            return &raw;
-    }
+    if (m_font.supportsCharacter(c))
+        return &m_font;
     return m_fallback ? m_fallback->fontFor(c) : nullptr;
 }
 
@@ -96,15 +67,28 @@ QPainterPath Face::path(const QString &text, qreal px, qreal tracking) const
     return out;
 }
 
-bool Fonts::load(const QString &fontsDir, QString *error)
+qreal fitPx(const Face &face, const QString &text, QSizeF box, qreal maxPx, qreal tracking)
 {
-    const QDir dir(fontsDir);
-    if (!loadWebFace(brush, dir.filePath(u"ma-shan-zheng/files"_s), error)
-        || !loadWebFace(round, dir.filePath(u"zcool-kuaile/files"_s), error))
-        return false;
+    const qreal ref = 100;
+    const QRectF ink = face.path(text, ref, tracking).boundingRect();
+    qreal px = maxPx;
+    if (ink.width() > 0)
+        px = std::min(px, ref * box.width() / ink.width());
+    if (ink.height() > 0)
+        px = std::min(px, ref * box.height() / ink.height());
+    return px;
+}
 
+bool Fonts::load(const QString &brushFile, const QString &roundFile, QString *error)
+{
+    for (const auto &[face, file] : {std::pair{&brush, brushFile}, std::pair{&round, roundFile}}) {
+        if (!face->loadFile(file)) {
+            *error = u"cannot load font "_s + file;
+            return false;
+        }
+    }
     kaiFamily = u"LXGW WenKai"_s;
-    if (!kai.addSystemFont(kaiFamily, QFont::Normal) || !kaiBold.addSystemFont(kaiFamily, QFont::Bold)) {
+    if (!kai.loadSystemFont(kaiFamily, QFont::Normal) || !kaiBold.loadSystemFont(kaiFamily, QFont::Bold)) {
         *error = u"the font LXGW WenKai is not installed (Debian package fonts-lxgw-wenkai)"_s;
         return false;
     }

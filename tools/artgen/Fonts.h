@@ -1,22 +1,18 @@
 #pragma once
 
 #include <QFont>
-#include <QList>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QString>
 
-// One typeface, possibly spread over several font files: the web fonts come
-// split into unicode-range subsets that all carry the same family name, so
-// every character is looked up in the file that really holds it.
+// One typeface, from a font file or an installed font, whose letters become outlines.
 class Face
 {
 public:
-    bool addFile(const QString &path);
-    bool addSystemFont(const QString &family, QFont::Weight weight);
+    bool loadFile(const QString &path);
+    bool loadSystemFont(const QString &family, QFont::Weight weight);
     // Characters this face lacks are taken from the fallback face.
     void setFallback(const Face *face) { m_fallback = face; }
-    bool isEmpty() const { return m_fonts.isEmpty(); }
 
     // Characters asked for so far but found neither here nor in the fallback.
     QString missing() const { return m_missing; }
@@ -27,10 +23,13 @@ public:
 private:
     const QRawFont *fontFor(char32_t c) const;
 
-    QList<QRawFont> m_fonts;
+    QRawFont m_font;
     const Face *m_fallback = nullptr;
     mutable QString m_missing;
 };
+
+// Largest pixel size (up to maxPx) at which text's ink fits into box.
+qreal fitPx(const Face &face, const QString &text, QSizeF box, qreal maxPx, qreal tracking = 0);
 
 struct Fonts
 {
@@ -40,8 +39,9 @@ struct Fonts
     Face kaiBold;  // LXGW WenKai Bold: the help titles
     QString kaiFamily;
 
-    // fontsDir is the @fontsource folder of node_modules.
-    bool load(const QString &fontsDir, QString *error);
+    // The brush and round faces are the TrueType files the build merged from their web-font
+    // subsets; the Kai face is installed.
+    bool load(const QString &brushFile, const QString &roundFile, QString *error);
     // Characters any face could not paint, so the run can fail instead of
     // quietly leaving gaps in the pictures.
     QString missing() const;

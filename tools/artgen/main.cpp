@@ -1,6 +1,7 @@
-// artgen: paints the screen artwork of the game, or the desktop icon for an icon theme.
-//   artgen --fonts <node_modules/@fontsource> --out <dir>
-//   artgen --theme-icons <dir> --icon-name <name> --icon-sizes 16,32,...
+// artgen: draws the screen artwork of the game from the drawings of data/art, with each
+// screen's words laid out on them, or the desktop icon for an icon theme.
+//   artgen --art <data/art> --brush-font <ttf> --round-font <ttf> --out <dir>
+//   artgen --art <data/art> --theme-icons <dir> --icon-name <name> --icon-sizes 16,32,...
 
 #include "Fonts.h"
 #include "GifWriter.h"
@@ -9,7 +10,6 @@
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 
@@ -50,20 +50,21 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Paints the screen artwork of the game."_s);
+    parser.setApplicationDescription(u"Draws the screen artwork of the game."_s);
     parser.addHelpOption();
-    const QCommandLineOption fontsOption(u"fonts"_s, u"The @fontsource folder of node_modules."_s, u"dir"_s);
+    const QCommandLineOption artOption(u"art"_s, u"The drawings (data/art)."_s, u"dir"_s);
+    const QCommandLineOption brushOption(u"brush-font"_s, u"The merged brush font (TrueType)."_s, u"file"_s);
+    const QCommandLineOption roundOption(u"round-font"_s, u"The merged round font (TrueType)."_s, u"file"_s);
     const QCommandLineOption outOption(u"out"_s, u"Folder to write the pictures to."_s, u"dir"_s);
     const QCommandLineOption themeOption(u"theme-icons"_s, u"Icon theme folder to write the desktop icon to."_s, u"dir"_s);
     const QCommandLineOption nameOption(u"icon-name"_s, u"File name of the desktop icon."_s, u"name"_s);
     const QCommandLineOption sizesOption(u"icon-sizes"_s, u"Pixel sizes of the desktop icon, comma-separated."_s, u"list"_s);
-    parser.addOption(fontsOption);
-    parser.addOption(outOption);
-    parser.addOption(themeOption);
-    parser.addOption(nameOption);
-    parser.addOption(sizesOption);
+    parser.addOptions({artOption, brushOption, roundOption, outOption, themeOption, nameOption, sizesOption});
     parser.process(app);
 
+    if (!parser.isSet(artOption))
+        return fail(u"usage: artgen --art <data/art> (--brush-font <ttf> --round-font <ttf> --out <dir> | --theme-icons <dir> ...)"_s);
+    const QString artDir = parser.value(artOption);
     QString error;
     if (parser.isSet(themeOption)) {
         QList<int> sizes;
@@ -74,30 +75,30 @@ int main(int argc, char *argv[])
                 return fail(u"not a pixel size: "_s + size);
         }
         if (!parser.isSet(nameOption) || sizes.isEmpty())
-            return fail(u"usage: artgen --theme-icons <dir> --icon-name <name> --icon-sizes 16,32,..."_s);
-        if (!writeThemeIcons(parser.value(themeOption), parser.value(nameOption), sizes, &error))
+            return fail(u"usage: artgen --art <data/art> --theme-icons <dir> --icon-name <name> --icon-sizes 16,32,..."_s);
+        if (!writeThemeIcons(artDir, parser.value(themeOption), parser.value(nameOption), sizes, &error))
             return fail(error);
         return 0;
     }
-    if (!parser.isSet(fontsOption) || !parser.isSet(outOption))
-        return fail(u"usage: artgen --fonts <@fontsource dir> --out <dir>"_s);
+    if (!parser.isSet(brushOption) || !parser.isSet(roundOption) || !parser.isSet(outOption))
+        return fail(u"usage: artgen --art <data/art> --brush-font <ttf> --round-font <ttf> --out <dir>"_s);
 
     Fonts fonts;
-    if (!fonts.load(parser.value(fontsOption), &error))
+    if (!fonts.load(parser.value(brushOption), parser.value(roundOption), &error))
         return fail(error);
 
     const QDir out(parser.value(outOption));
     if (!out.mkpath(u"."_s))
         return fail(u"cannot create "_s + out.path());
 
-    const QList<Picture> pictures = paintScreens(fonts);
+    const QList<Picture> pictures = drawScreens(fonts, artDir, &error);
+    if (pictures.isEmpty())
+        return fail(error);
     if (!fonts.missing().isEmpty())
         return fail(u"the fonts lack these characters: "_s + fonts.missing());
     for (const Picture &picture : pictures) {
         if (!save(picture, out, &error))
             return fail(error);
     }
-    if (!writeIco({iconImage(16), iconImage(32), iconImage(48)}, out.filePath(u"icon.ico"_s), &error))
-        return fail(error);
     return 0;
 }

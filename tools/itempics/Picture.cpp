@@ -1,7 +1,7 @@
 #include "Picture.h"
-#include "Drawn.h"
 #include "SvgRender.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <vector>
@@ -132,9 +132,18 @@ QImage PictureMaker::make(const Shot &shot, int size, QString *error)
 {
     QImage image;
     if (shot.prefix == u"draw") {
-        image = drawPicture(shot.name, shot.variant, size);
+        // Drawings are laid out in a 100-unit box inside a view box of 150, so leaves and
+        // flames may stick out of the box.
+        const QString path = m_drawings + u'/' + shot.name + u'-' + QString::number(shot.variant) + u".svg"_s;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = u"no drawing "_s + path;
+            return {};
+        }
+        QString why;
+        image = trimmed(renderSvg(file.readAll(), size * 3 / 2, &why));
         if (image.isNull()) {
-            *error = u"no drawing called "_s + shot.name;
+            *error = path + u" did not render"_s + (why.isEmpty() ? QString() : u": "_s + why);
             return {};
         }
     } else {

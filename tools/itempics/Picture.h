@@ -9,11 +9,13 @@
 class PictureMaker
 {
 public:
-    explicit PictureMaker(IconSets &sets) : m_sets(sets) { }
+    // drawings: the folder of our own drawings, "name-N.svg" for "draw:name.N".
+    PictureMaker(IconSets &sets, const QString &drawings) : m_sets(sets), m_drawings(drawings) { }
     QImage make(const Shot &shot, int size, QString *error);
 
 private:
     IconSets &m_sets;
+    QString m_drawings;
 };
 
 // Fills a one-colour silhouette with colour bands ("#c1|.45|#c2", top to bottom)

@@ -21,9 +21,9 @@ enum class Layout { Full, Face, Near, Small, Pair, Group, Swarm };
 // "source modifiers...", e.g. "noto:tiger flip grass" or "draw:gourd.2 tilt".
 struct Shot
 {
-    QString prefix;  // icon set, or "draw" for a picture drawn here
+    QString prefix;  // icon set, or "draw" for one of our own drawings (data/art/items)
     QString name;
-    int variant = 0; // drawn pictures come in numbered variants
+    int variant = 0; // drawings come in numbered variants: name-N.svg
     QList<std::pair<QString, QString>> swaps; // SVG colour replacements
     QString paint;   // colours for a one-colour silhouette
     int hue = 0;

@@ -1,5 +1,5 @@
 // Builds the default item pictures: pictext.ini (GBK) plus 999/N/1..9.gif for every item,
-// from the free emoji sets installed by npm, and an attribution file.
+// from the free emoji sets installed by npm and our own drawings, and an attribution file.
 
 #include "Compose.h"
 #include "GifWriter.h"
@@ -66,11 +66,13 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(u"Builds the default item pictures and their index."_s);
     parser.addHelpOption();
     parser.addOption({u"icons"_s, u"The @iconify-json folder of node_modules."_s, u"dir"_s});
+    parser.addOption({u"drawings"_s, u"The folder of our own drawings (data/art/items)."_s, u"dir"_s});
     parser.addOption({u"out"_s, u"The program folder to write into."_s, u"dir"_s});
     parser.process(app);
-    const QString iconsDir = parser.value(u"icons"_s), outDir = parser.value(u"out"_s);
-    if (iconsDir.isEmpty() || outDir.isEmpty())
-        return fail(u"usage: itempics --icons <node_modules/@iconify-json> --out <program dir>"_s);
+    const QString iconsDir = parser.value(u"icons"_s), drawingsDir = parser.value(u"drawings"_s),
+                  outDir = parser.value(u"out"_s);
+    if (iconsDir.isEmpty() || drawingsDir.isEmpty() || outDir.isEmpty())
+        return fail(u"usage: itempics --icons <node_modules/@iconify-json> --drawings <data/art/items> --out <program dir>"_s);
 
     QElapsedTimer timer;
     timer.start();
@@ -98,7 +100,7 @@ int main(int argc, char **argv)
         plans.append(plan);
     }
 
-    PictureMaker maker(sets);
+    PictureMaker maker(sets, drawingsDir);
     QMap<QString, QList<int>> usedBy; // set -> item numbers
     QStringList table;
     for (qsizetype i = 0; i < items().size(); ++i) {
@@ -162,7 +164,7 @@ int main(int argc, char **argv)
             numbers.append(QString::number(n));
         credits += numbers.join(u' ') + u"\n"_s;
     }
-    credits += u"- drawn: cartoons drawn by the generator itself, under the program's own licence.\n\n"
+    credits += u"- drawn: the program's own drawings (data/art/items), under the program's own licence.\n\n"
                "Game Icons silhouettes are filled with colour here. Pictures made from OpenMoji\n"
                "(CC BY-SA 4.0) are shared under the same licence.\n\n"
                "Pictures per item (source × count)\n"

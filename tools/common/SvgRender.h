@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Renders an SVG document so the longer side of its view box is `size` pixels.
+// librsvg draws it: the emoji sets and the artwork rely on clip paths, painted <use> copies,
+// masks and blur filters, which Qt's own SVG reader skips or gets wrong.
+QImage renderSvg(const QByteArray &document, int size, QString *error);
