@@ -31,16 +31,12 @@ Result<QList<Scene>> fromJson(const QJsonObject &document)
             return Failure::failure(scene.design.name + u": no command-set position"_s);
         const QJsonObject lookUp = object.value(u"lookUp").toObject();
         const QJsonArray picturesFirst = object.value(u"picturesFirst").toArray();
-        for (const QJsonValue &row : object.value(u"itemRows").toArray()) {
-            QStringList painted;
-            for (const QJsonValue &word : row.toArray()) {
-                const QString spoken = word.toString();
-                if (spoken.isEmpty())
-                    return Failure::failure(scene.design.name + u": an item word is empty"_s);
-                painted << spoken;
-                scene.items << ItemRow{spoken, lookUp.value(spoken).toString(spoken), picturesFirst.contains(QJsonValue(spoken))};
-            }
-            scene.itemRows << painted;
+        for (const QJsonValue &item : object.value(u"items").toArray()) {
+            const QString spoken = item.toObject().value(u"word").toString();
+            const Result<QRect> area = design::rectOf(item.toObject().value(u"area"));
+            if (spoken.isEmpty() || !area)
+                return Failure::failure(scene.design.name + u": an item needs a word and the area it is painted in"_s);
+            scene.items << ItemRow{spoken, lookUp.value(spoken).toString(spoken), picturesFirst.contains(QJsonValue(spoken)), *area};
         }
         out << scene;
     }

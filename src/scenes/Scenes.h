@@ -14,11 +14,12 @@ struct ItemRow
     QString spoken;
     QString lookedUp;
     bool picturesFirst = false;
+    QRect area; // where the word is painted: the ink of its letters
 };
 
 // A picture-word scene as Scenes.json describes it: its design (whose commands are the three
 // every scene has: exit, return, help), the command set it listens with, and its items in
-// the order they are painted, row by row.
+// the order they are painted, each with the place its word is painted.
 struct Scene
 {
     design::Screen design;
@@ -26,7 +27,6 @@ struct Scene
     // The help picture of one scene hides the scene before the help screen shows.
     bool helpClickHidesFirst = false;
     QList<ItemRow> items;
-    QList<QStringList> itemRows; // as painted
 };
 
 // The scenes from a Scenes.json document; the reason when it is not one.
