@@ -34,6 +34,8 @@ private Q_SLOTS:
     void menuStillHearsItsWords();
     void badData_data();
     void badData();
+    void itemWordsAreClickedWhileTheGameCannotHear_data();
+    void itemWordsAreClickedWhileTheGameCannotHear();
 
 private:
     SceneForm *open(const QString &name);
@@ -398,6 +400,46 @@ void TestSceneForm::badData()
     // The scene stays usable.
     click(scene, u"返回"_s);
     QVERIFY(m_game->screens().find(u"Form1"_s)->isVisible());
+}
+
+void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear_data()
+{
+    QTest::addColumn<bool>("microphone");
+    QTest::addColumn<bool>("sceneSetBroken");
+    QTest::addColumn<bool>("clickable");
+    QTest::newRow("no microphone: click the words") << false << false << true;
+    QTest::newRow("listening: the words are said, not clicked") << true << false << false;
+    QTest::newRow("listening, but the scene's command set is broken") << true << true << true;
+}
+
+void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear()
+{
+    QFETCH(bool, microphone);
+    QFETCH(bool, sceneSetBroken);
+    QFETCH(bool, clickable);
+    if (sceneSetBroken)
+        m_game->folder.write(u"2_animals.xml"_s, "<GRAMMAR><RULE");
+    if (microphone)
+        m_game->engine()->setListening(true);
+    SceneForm *scene = open(u"Form2"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(scene));
+    QCOMPARE(scene->itemWordsClickable(), clickable);
+    // Where 老虎 is painted: the pointer shows it in red, a click shows its pictures.
+    const QPoint tiger = scene->stage()->mapTo(scene, QPoint(120, 198));
+    QTest::mouseMove(scene->windowHandle(), scene->stage()->mapTo(scene, QPoint(500, 700)));
+    QTest::mouseMove(scene->windowHandle(), tiger);
+    QCOMPARE(scene->image(u"ItemHighlight0"_s)->isVisible(), clickable);
+    QTest::mouseClick(scene->windowHandle(), Qt::LeftButton, {}, tiger);
+    QCOMPARE(scene->Label1()->text(), clickable ? u"老虎"_s : QString());
+    if (clickable) {
+        QCOMPARE(shownPictures(scene), folderPictures(1));
+        QCOMPARE(m_game->sounds.understood, 0); // nothing was said
+    }
+    // A microphone that comes later takes the clicks away again; one that goes gives them back.
+    m_game->engine()->setListening(true);
+    QCOMPARE(scene->itemWordsClickable(), sceneSetBroken);
+    m_game->engine()->setListening(false);
+    QVERIFY(scene->itemWordsClickable());
 }
 
 QTEST_MAIN(TestSceneForm)

@@ -3,6 +3,7 @@
 #include "PictureFile.h"
 #include "PictureIndex.h"
 #include "ScenesLog.h"
+#include "ui/BrushFace.h"
 #include "ui/ImageControl.h"
 
 
@@ -22,9 +23,19 @@ SceneForm::SceneForm(const scenes::Scene &scene, const ScreenEnvironment &enviro
         else
             qCWarning(lcScenes, "the scene %s has no action \"%s\"", qUtf8Printable(name()), qUtf8Printable(command.action));
     }
-    for (const scenes::ItemRow &row : scene.items)
-        addCommand({row.spoken, {}, {}, u"item"_s, {}, {}}, [this, row](Origin) { showItem(row); });
+    // Each painted item word gets a hot area a little larger than its letters, and a highlight
+    // of the word in red over them (drawn when first needed); both stay hidden while the game
+    // hears.
+    const QRect stageRect(0, 0, design::StageWidth, design::StageHeight);
+    for (int i = 0; i < scene.items.size(); ++i) {
+        const scenes::ItemRow &row = scene.items[i];
+        const QString hot = u"Item%1"_s.arg(i), light = u"ItemHighlight%1"_s.arg(i);
+        addImage(light, row.area.adjusted(-8, -8, 8, 8) & stageRect, QPixmap(), false);
+        addImage(hot, row.area.adjusted(-6, -6, 6, 6) & stageRect, QPixmap(), false);
+        addCommand({row.spoken, hot, light, u"item"_s, {}, {}}, [this, row](Origin) { showItem(row); });
+    }
     connect(&m_speech, &speech::ScreenSpeech::recognized, this, &SceneForm::RC_Recognition);
+    connect(&environment.speech, &speech::SpeechService::listeningChanged, this, &SceneForm::updateItemHotAreas);
 }
 
 ImageControl *SceneForm::Image7(int index) const
@@ -48,6 +59,24 @@ void SceneForm::Form_Load()
     readIndex();
     arrangeSlots();
     m_speech.setUp();
+    updateItemHotAreas();
+}
+
+void SceneForm::updateItemHotAreas()
+{
+    const bool hears = environment().speech.isListening() && m_speech.isListening();
+    m_itemsClickable = !hears;
+    for (int i = 0; i < m_scene.items.size(); ++i) {
+        image(u"Item%1"_s.arg(i))->setVisible(m_itemsClickable);
+        ImageControl *highlight = image(u"ItemHighlight%1"_s.arg(i));
+        if (!m_itemsClickable) {
+            highlight->setVisible(false);
+        } else if (highlight->picture().isNull()) {
+            const scenes::ItemRow &row = m_scene.items[i];
+            const QRect ground = highlight->geometry();
+            highlight->setPicture(brushface::highlight(background().copy(ground), row.spoken, row.area.translated(-ground.topLeft())));
+        }
+    }
 }
 
 void SceneForm::Form_Unload()

@@ -26,6 +26,11 @@ public:
     ImageControl *Picture1() const;
     QLabel *Label1() const;
 
+    // While the game cannot hear (no microphone, no recogniser, or no command set for this
+    // scene), the painted item words are hot areas too, with highlights, and run the same
+    // rows as the spoken words.
+    bool itemWordsClickable() const { return m_itemsClickable; }
+
     // A picture slot as designed.
     static constexpr QSize SlotSize{109, 120};
 
@@ -39,9 +44,11 @@ private:
     void showItem(const scenes::ItemRow &row);
     // The installation data failed: the parent reads it in the listening sign's note.
     void reportDataProblem(const QString &problem);
+    void updateItemHotAreas();
 
     const scenes::Scene m_scene;
     speech::ScreenSpeech m_speech;
     QString m_picText;
     QRect m_pictureArea; // the nine slots as arranged
+    bool m_itemsClickable = false;
 };

@@ -1,6 +1,9 @@
 #include "BrushFace.h"
 
 #include <QFontDatabase>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +18,37 @@ bool load(const QString &fontFile)
 QStringList families()
 {
     return {u"Ma Shan Zheng"_s, u"LXGW WenKai"_s, u"AR PL UKai CN"_s};
+}
+
+QPixmap highlight(const QPixmap &ground, const QString &word, const QRect &ink)
+{
+    QFont font;
+    font.setFamilies(families());
+    font.setPixelSize(40);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addText(0, 0, font, word);
+    // Onto the painted word's ink, whatever face this machine draws it with.
+    const QRectF box = path.boundingRect();
+    if (box.isEmpty())
+        return ground;
+    const qreal scale = std::min(ink.width() / box.width(), ink.height() / box.height());
+    QTransform place;
+    place.translate(ink.left() + (ink.width() - box.width() * scale) / 2, ink.top() + (ink.height() - box.height() * scale) / 2);
+    place.scale(scale, scale);
+    place.translate(-box.left(), -box.top());
+    path = place.map(path);
+
+    QPixmap out = ground;
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.strokePath(path, QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QLinearGradient red(ink.topLeft(), ink.bottomLeft());
+    red.setColorAt(0, QColor(0xf4, 0x4a, 0x3a));
+    red.setColorAt(1, QColor(0xc8, 0x1a, 0x1e));
+    p.fillPath(path, red);
+    return out;
 }
 
 } // namespace brushface

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+#include <QRect>
 #include <QString>
 
 // The brush-script face of the scenes' big word (Ma Shan Zheng, merged from its web-font
@@ -15,5 +17,10 @@ bool load(const QString &fontFile);
 // The families the big word is drawn with: the brush face, then Kai faces for characters it
 // lacks.
 QStringList families();
+
+// A highlight picture of a word painted in white on the artwork: the ground as it is, with
+// the word over its ink box in red brush letters with a white outline, so that showing the
+// picture looks as if the white word turned red.
+QPixmap highlight(const QPixmap &ground, const QString &word, const QRect &ink);
 
 } // namespace brushface

@@ -57,7 +57,8 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
     setAutoFillBackground(true);
     setMouseTracking(true);
 
-    m_stage = new Stage(artwork(m_design.background), this);
+    m_background = artwork(m_design.background);
+    m_stage = new Stage(m_background, this);
     m_stage->setObjectName(m_design.stageName);
     m_stage->installEventFilter(this);
 
@@ -98,6 +99,17 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
     }
 
     resize(design::StageWidth, design::StageHeight);
+}
+
+ImageControl *Screen::addImage(const QString &name, const QRect &rect, const QPixmap &picture, bool visible)
+{
+    auto *image = new ImageControl(m_stage);
+    image->setObjectName(name);
+    image->setGeometry(rect);
+    image->setPicture(picture);
+    image->setVisible(visible);
+    m_images.insert(name, image);
+    return image;
 }
 
 void Screen::addCommand(const design::Command &command, CommandTable::Action action)

@@ -57,6 +57,9 @@ protected:
     // A row of the screen's table: its hot area and highlight, if it has them, run it when
     // clicked, and the hot area shows the highlight.
     void addCommand(const design::Command &command, CommandTable::Action action);
+    // A picture the design does not have, on top of the stage (a hot area without a picture).
+    ImageControl *addImage(const QString &name, const QRect &rect, const QPixmap &picture, bool visible);
+    const QPixmap &background() const { return m_background; }
 
     void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -68,6 +71,7 @@ private:
 
     const design::Screen m_design;
     ScreenEnvironment m_environment;
+    QPixmap m_background;
     QWidget *m_stage;
     QHash<QString, ImageControl *> m_images;
     QHash<QString, QLabel *> m_labels;
