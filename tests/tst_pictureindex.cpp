@@ -12,7 +12,8 @@ private Q_SLOTS:
     void lookup();
     void valueOfText_data();
     void valueOfText();
-    void readsGbkAndRefusesOtherText();
+    void readsGbkAndUtf8AndRefusesOtherText_data();
+    void readsGbkAndUtf8AndRefusesOtherText();
     void hugeIndexIsRefusedUnread();
 };
 
@@ -74,20 +75,26 @@ void TestPictureIndex::valueOfText()
     QCOMPARE(PictureIndex::valueOfText(text), value);
 }
 
-void TestPictureIndex::readsGbkAndRefusesOtherText()
+void TestPictureIndex::readsGbkAndUtf8AndRefusesOtherText_data()
 {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("GBK, as a Chinese editor saves it") << gbk(u"; 索引\r\n[3.猎豹]\r\n"_s);
+    QTest::newRow("UTF-8") << u"; 索引\n[3.猎豹]\n"_s.toUtf8();
+    QTest::newRow("UTF-8 with a byte-order mark") << "\xEF\xBB\xBF"_ba + u"[3.猎豹]\r\n"_s.toUtf8();
+}
+
+void TestPictureIndex::readsGbkAndUtf8AndRefusesOtherText()
+{
+    QFETCH(QByteArray, bytes);
     ProgramFolderFixture folder;
-    folder.write(u"gbk.ini"_s, gbk(u"; 索引\r\n[3.猎豹]\r\n"_s));
-    folder.write(u"utf8.ini"_s, u"[3.猎豹]\r\n"_s.toUtf8());
-    const PictureIndex::Text gbkIndex = PictureIndex::read(folder.path(u"gbk.ini"_s));
-    QCOMPARE(gbkIndex.problem, QString());
-    QCOMPARE(PictureIndex::find(gbkIndex.text, u"猎豹"_s).found, true);
+    folder.write(u"pictext.ini"_s, bytes);
+    const PictureIndex::Text index = PictureIndex::read(folder.path(u"pictext.ini"_s));
+    QCOMPARE(index.problem, QString());
+    const PictureIndex::Lookup cheetah = PictureIndex::find(index.text, u"猎豹"_s);
+    QVERIFY(cheetah.found);
+    QCOMPARE(cheetah.folder, 3.0);
 
-    // A file saved as UTF-8 reads as other characters: no match, no crash.
-    const PictureIndex::Text utf8 = PictureIndex::read(folder.path(u"utf8.ini"_s));
-    QCOMPARE(PictureIndex::find(utf8.text, u"猎豹"_s).found, false);
-
-    // Bytes that are not GBK at all are reported.
+    // Bytes that are neither are reported.
     folder.write(u"bad.ini"_s, "[1.\xFF\xFF]");
     QVERIFY(PictureIndex::read(folder.path(u"bad.ini"_s)).problem.contains(u"GBK"_s));
 

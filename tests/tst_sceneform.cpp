@@ -4,6 +4,7 @@
 #include "ui/ImageControl.h"
 #include "ui/ListeningSign.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QLabel>
 #include <QSignalSpy>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void menuStillHearsItsWords();
     void badData_data();
     void badData();
+    void theUsersOwnPicturesAndWords();
     void itemWordsAreClickedWhileTheGameCannotHear_data();
     void itemWordsAreClickedWhileTheGameCannotHear();
 
@@ -346,7 +348,7 @@ void TestSceneForm::badData_data()
         << u"remove 999/4/4.gif"_s << QList<int>{4, 4, 4, -1, 4, 4, 4, 4, 4} << u"4.gif"_s;
     QTest::newRow("unreadable picture")
         << u"garble 999/4/7.gif"_s << QList<int>{4, 4, 4, 4, 4, 4, -1, 4, 4} << u"7.gif"_s;
-    QTest::newRow("index not in GBK") << u"index in UTF-8"_s << QList<int>(9, -1) << u"老虎"_s;
+    QTest::newRow("index in neither GBK nor UTF-8") << u"index in Latin-1"_s << QList<int>(9, -1) << u"GBK"_s;
     QTest::newRow("picture nobody may read: said so")
         << u"lock 999/4/2.gif"_s << QList<int>{4, -1, 4, 4, 4, 4, 4, 4, 4} << u"Permission denied"_s;
     QTest::newRow("GIF cut short: not shown half-drawn")
@@ -364,8 +366,8 @@ void TestSceneForm::badData()
         m_game->folder.write(u"pictext.ini"_s, gbk(u"[1.老虎]\r\n"_s));
     else if (damage == u"index without dot"_s)
         m_game->folder.write(u"pictext.ini"_s, gbk(u"[1.老虎]\r\n[4 黑熊]\r\n"_s));
-    else if (damage == u"index in UTF-8"_s)
-        m_game->folder.write(u"pictext.ini"_s, u"[1.老虎]\r\n[4.黑熊]\r\n"_s.toUtf8());
+    else if (damage == u"index in Latin-1"_s)
+        m_game->folder.write(u"pictext.ini"_s, "[1.\xFF\xFF]\r\n[4.\xFF\xFE]\r\n");
     else if (damage.startsWith(u"remove "_s))
         QFile::remove(m_game->folder.path(damage.mid(7)));
     else if (damage.startsWith(u"garble "_s))
@@ -400,6 +402,45 @@ void TestSceneForm::badData()
     // The scene stays usable.
     click(scene, u"返回"_s);
     QVERIFY(m_game->screens().find(u"Form1"_s)->isVisible());
+}
+
+void TestSceneForm::theUsersOwnPicturesAndWords()
+{
+    // A parent's own folder: an index saved as UTF-8 that sends 老虎 to a folder of photos in
+    // PNG and JPEG of any size, and a command set of the animals scene with a word less.
+    m_game->folder.writeUsers(u"pictext.ini"_s, u"[70.老虎]\n[4.黑熊]\n"_s.toUtf8());
+    for (int k = 1; k <= 9; ++k) {
+        QImage photo(k % 2 ? QSize(1600, 1200) : QSize(60, 80), QImage::Format_RGB32);
+        photo.fill(QColor(70, k * 20, 0));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(photo.save(&buffer, k % 2 ? "JPEG" : "PNG", 100));
+        m_game->folder.writeUsers(u"999/70/%1.%2"_s.arg(k).arg(k % 2 ? u"jpg"_s : u"png"_s), bytes);
+    }
+    QStringList animals;
+    for (const scenes::ItemRow &row : scenes::all().first().items) {
+        if (row.spoken != u"狮子")
+            animals << row.spoken;
+    }
+    m_game->folder.writeUsers(u"2_animals.xml"_s, commandSet(animals + QStringList{u"返回"_s}));
+
+    SceneForm *scene = open(u"Form2"_s);
+    m_game->say(u"老虎"_s);
+    QCOMPARE(scene->Label1()->text(), u"老虎"_s);
+    for (int i = 0; i < 9; ++i) {
+        const QPixmap shown = scene->Image7(i)->picture();
+        QVERIFY(!shown.isNull());
+        const QColor colour = shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2);
+        QVERIFY2(std::abs(colour.red() - 70) < 6 && std::abs(colour.green() - (i + 1) * 20) < 6, qPrintable(colour.name()));
+        // A large photo is made to fit its slot; a small one keeps its size.
+        QVERIFY(shown.width() <= 109 && shown.height() <= 120);
+    }
+    m_game->say(u"黑熊"_s); // the program's own pictures, through the user's index
+    QCOMPARE(shownPictures(scene), folderPictures(4));
+    m_game->say(u"狮子"_s); // not in the user's command set: not heard
+    QCOMPARE(scene->Label1()->text(), u"黑熊"_s);
+    QVERIFY(m_game->game->notes().notes().isEmpty());
 }
 
 void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear_data()

@@ -63,7 +63,7 @@ std::unique_ptr<ScreenSpeech> TestScreenSpeech::setUpScreen(int position)
 {
     auto screen = std::make_unique<ScreenSpeech>(*m_service, m_boxes, position);
     connect(screen.get(), &ScreenSpeech::recognized, this, [this](const QString &text) { m_heard << text; });
-    screen->fillCommandSetList(m_folder->dir.path());
+    screen->fillCommandSetList(m_folder->folder());
     screen->setUp();
     return screen;
 }

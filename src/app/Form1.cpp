@@ -24,7 +24,7 @@ Form1::Form1(const ScreenEnvironment &environment, QWidget *parent)
 
 void Form1::Form_Load()
 {
-    m_speech.fillCommandSetList(environment().folder.path());
+    m_speech.fillCommandSetList(environment().folder);
     m_speech.setUp();
 }
 

@@ -1,20 +1,37 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The folder of the executable, where the installation data lies: command sets, the picture
-// index and pictures, fonts, the speech library and model. Tests use a folder of their own.
+// Where the installation data lies: the folder of the executable (command sets, the picture
+// index and pictures, fonts, the speech library and model), and a folder of the user's own
+// with the same layout (~/.local/share/miraduoka), whose files replace the program folder's
+// files of the same name. Tests use folders of their own.
 class ProgramFolder
 {
 public:
-    explicit ProgramFolder(QString path) : m_path(std::move(path)) {}
-    // The folder of the running executable.
+    explicit ProgramFolder(QString path, QString userPath = QString());
+    // The folder of the running executable, with the user's folder over it.
     static ProgramFolder ofExecutable();
+    // The user's folder of the running user: ~/.local/share/miraduoka.
+    static QString userFolder();
 
     const QString &path() const { return m_path; }
-    // path() + "/" + relative
+    const QString &userPath() const { return m_userPath; }
+
+    // The user's file where there is one under that name (whatever it is), else the program
+    // folder's: path() + "/" + relative.
     QString file(const QString &relative) const;
+    // The first of these names that is there, the user's folder before the program folder;
+    // the program folder's first name when none is.
+    QString firstOf(const QStringList &relatives) const;
+    // The program folder's own file, never the user's: for the parts the game runs (the
+    // speech library), which a data folder must not replace.
+    QString programFile(const QString &relative) const;
+    // The entries of a folder (relative, "" for the top) in either place, each name once.
+    QStringList entries(const QString &relativeFolder = QString()) const;
 
 private:
     QString m_path;
+    QString m_userPath;
 };

@@ -3,6 +3,7 @@
 #include "core/LegacyText.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -19,12 +20,20 @@ Text read(const QString &path)
     if (file.size() > MaxBytes) {
         return {QString(), u"图片索引文件 "_s + path + u" 太大（%1 MB），不像图片索引"_s.arg(file.size() / (1024 * 1024))};
     }
-    const QByteArray bytes = file.read(MaxBytes + 1);
+    QByteArray bytes = file.read(MaxBytes + 1);
+    // Saved as UTF-8 by a parent's editor: read as such. Chinese text in UTF-8 is almost never
+    // also valid GBK of any sense, and GBK is almost never valid UTF-8.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return {asUtf8, QString()};
     const QString text = decodeLegacyText(bytes, "GBK");
     if (text.isNull()) {
-        // Not GBK (a file saved as UTF-8, for instance): decode what can be decoded, so the
-        // failure shows up as words that are not found, and say so.
-        return {QString::fromLatin1(bytes), u"图片索引文件不是 GBK 编码："_s + path};
+        // Neither: decode what can be decoded, so the failure shows up as words that are not
+        // found, and say so.
+        return {QString::fromLatin1(bytes), u"图片索引文件既不是 GBK 也不是 UTF-8 编码："_s + path};
     }
     return {text, QString()};
 }

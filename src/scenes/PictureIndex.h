@@ -5,7 +5,7 @@
 
 namespace scenes {
 
-// The item index pictext.ini: GBK text in which an entry "[N." leads from the words after
+// The item index pictext.ini: GBK (or UTF-8) text in which an entry "[N." leads from the words after
 // it to the picture folder 999/N.
 namespace PictureIndex {
 
@@ -17,7 +17,7 @@ struct Text
     QString problem;
 };
 
-// Reads the whole file and decodes it from GBK. A file larger than any index is refused
+// Reads the whole file and decodes it from UTF-8 where it is valid UTF-8, else from GBK. A file larger than any index is refused
 // unread.
 Text read(const QString &path);
 inline constexpr qint64 MaxBytes = 1024 * 1024;

@@ -55,7 +55,7 @@ QLabel *SceneForm::Label1() const
 
 void SceneForm::Form_Load()
 {
-    m_speech.fillCommandSetList(environment().folder.path());
+    m_speech.fillCommandSetList(environment().folder);
     readIndex();
     arrangeSlots();
     m_speech.setUp();
@@ -127,8 +127,10 @@ void SceneForm::ShowItemPictures(const QString &word)
     const QString folder = u"999/"_s + scenes::PictureIndex::folderName(entry.folder) + u'/';
     qCDebug(lcScenes, "%s: the pictures of %s", qUtf8Printable(word), qUtf8Printable(folder));
     for (int k = 1; k <= 9; ++k) {
-        const scenes::PictureFile::Picture picture =
-            scenes::PictureFile::read(environment().folder.file(folder + QString::number(k) + u".gif"_s));
+        // The user's own pictures may be PNG or JPEG too.
+        const QString name = folder + QString::number(k);
+        const scenes::PictureFile::Picture picture = scenes::PictureFile::read(environment().folder.firstOf(
+            {name + u".gif"_s, name + u".png"_s, name + u".jpg"_s, name + u".jpeg"_s}));
         // A picture that cannot be shown leaves its slot empty rather than showing another
         // item's; the child sees the rest.
         if (!picture.problem.isEmpty())

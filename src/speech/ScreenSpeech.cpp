@@ -3,7 +3,6 @@
 #include "SpeechLog.h"
 #include "core/MessageSink.h"
 
-#include <QDir>
 
 #include <algorithm>
 
@@ -33,12 +32,12 @@ ScreenSpeech::ScreenSpeech(SpeechService &service, MessageSink &messages, int co
 {
 }
 
-void ScreenSpeech::fillCommandSetList(const QString &folder)
+void ScreenSpeech::fillCommandSetList(const ProgramFolder &folder)
 {
     m_folder = folder;
     // Every entry named *.xml counts, whatever it is (a folder, a link to nowhere, a pipe): it
     // fails when its own screen loads it, and the screens after it keep their own sets.
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names = folder.entries();
     names.removeIf([](const QString &name) { return !name.endsWith(u".xml"_s, Qt::CaseInsensitive); });
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
@@ -50,7 +49,7 @@ void ScreenSpeech::fillCommandSetList(const QString &folder)
         m_commandSets << name.chopped(4);
     if (m_position >= m_commandSets.size()) {
         qCInfo(lcSpeech, "%lld command set(s) in %s: none for the screen at position %d",
-               qlonglong(m_commandSets.size()), qUtf8Printable(folder), m_position);
+               qlonglong(m_commandSets.size()), qUtf8Printable(folder.path()), m_position);
     }
 }
 
@@ -87,7 +86,7 @@ void ScreenSpeech::ActivateCommandSet()
     // The set is loaded again by its listed name; the extension as it stands in the folder,
     // which may be written in capitals.
     const QString name = m_commandSets.at(m_position);
-    const QString path = m_folder + u'/' + name + m_fileNames.at(m_position).right(4);
+    const QString path = m_folder.file(name + m_fileNames.at(m_position).right(4));
     const Result<> loaded = m_context->loadCommandSet(path);
     if (!loaded) {
         qCWarning(lcSpeech, "command set %s not loaded: %s", qUtf8Printable(path), qUtf8Printable(loaded.problem()));

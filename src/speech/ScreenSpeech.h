@@ -2,6 +2,8 @@
 
 #include "SpeechService.h"
 
+#include "core/ProgramFolder.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -20,11 +22,12 @@ public:
     ScreenSpeech(SpeechService &service, MessageSink &messages, int commandSetPosition,
                  QObject *parent = nullptr);
 
-    // Lists the folder's *.xml entries in name order (letter case ignored) and picks the one at
-    // the screen's position. Every entry keeps its place, whatever it is: one that cannot be
-    // read fails for its own screen only. With fewer entries than that, none is picked: the
-    // screen still opens, and setUp() says "请选择一个语音命令集!".
-    void fillCommandSetList(const QString &folder);
+    // Lists the *.xml entries of the program folder and the user's folder in name order
+    // (letter case ignored; the user's file of a name replaces the program's) and picks the
+    // one at the screen's position. Every entry keeps its place, whatever it is: one that
+    // cannot be read fails for its own screen only. With fewer entries than that, none is
+    // picked: the screen still opens, and setUp() says "请选择一个语音命令集!".
+    void fillCommandSetList(const ProgramFolder &folder);
 
     // Makes the screen's context and switches its command set on. Each failure ends in one
     // message box; the screen then works by mouse.
@@ -50,7 +53,7 @@ private:
     SpeechService &m_service;
     MessageSink &m_messages;
     const int m_position;
-    QString m_folder;
+    ProgramFolder m_folder{QString()};
     QStringList m_fileNames;   // as found in the folder
     QStringList m_commandSets; // the same less ".xml"
     QStringList m_recognizers;

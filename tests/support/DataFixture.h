@@ -98,9 +98,18 @@ public:
         f.write(content);
     }
     QString path(const QString &name) const { return dir.filePath(name); }
-    ProgramFolder folder() const { return ProgramFolder(dir.path()); }
+    // A file in the user's own folder over the program folder.
+    void writeUsers(const QString &name, const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(userDir.filePath(name)).path());
+        QFile f(userDir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    ProgramFolder folder() const { return ProgramFolder(dir.path(), userDir.path()); }
 
     QTemporaryDir dir;
+    QTemporaryDir userDir; // empty unless a test puts the user's own files there
 };
 
 // Pictures k.gif (k = 1..count) in 999/<folder>, each a plain colour whose red channel is
