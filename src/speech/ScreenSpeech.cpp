@@ -53,6 +53,15 @@ void ScreenSpeech::fillCommandSetList(const ProgramFolder &folder)
     }
 }
 
+QString ScreenSpeech::selectedFile() const
+{
+    // Loaded again by its listed name, with the extension as it stands in the folder (it may
+    // be written in capitals).
+    if (m_position >= m_commandSets.size())
+        return QString();
+    return m_folder.file(m_commandSets.at(m_position) + m_fileNames.at(m_position).right(4));
+}
+
 void ScreenSpeech::setUp()
 {
     m_recognizers = m_service.recognizerDescriptions();
@@ -83,10 +92,7 @@ void ScreenSpeech::ActivateCommandSet()
         m_messages.show(messages::noCommandSet(), messages::title(), MessageSink::Icon::None);
         return;
     }
-    // The set is loaded again by its listed name; the extension as it stands in the folder,
-    // which may be written in capitals.
-    const QString name = m_commandSets.at(m_position);
-    const QString path = m_folder.file(name + m_fileNames.at(m_position).right(4));
+    const QString path = selectedFile();
     const Result<> loaded = m_context->loadCommandSet(path);
     if (!loaded) {
         qCWarning(lcSpeech, "command set %s not loaded: %s", qUtf8Printable(path), qUtf8Printable(loaded.problem()));

@@ -38,6 +38,8 @@ public:
     // The command sets by name (less ".xml"), in name order; the one the screen listens with.
     const QStringList &commandSets() const { return m_commandSets; }
     QString selectedCommandSet() const { return m_commandSets.value(m_position); }
+    // Where the screen's command set is read from; empty when there is none for it.
+    QString selectedFile() const;
     // The recognisers, as the service lists them; the first one is the one asked.
     const QStringList &recognizers() const { return m_recognizers; }
     bool isListening() const { return m_context && m_context->isActive(); }
