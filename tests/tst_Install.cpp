@@ -144,7 +144,8 @@ private Q_SLOTS:
         QVERIFY(!desktopKey(entry, u"Comment"_s).isEmpty());
         QVERIFY(!desktopKey(entry, u"Comment[en]"_s).isEmpty());
         const QStringList categories = desktopKey(entry, u"Categories"_s);
-        QVERIFY2(categories.contains(u"Education"_s) && categories.contains(u"Game"_s), qPrintable(categories.join(u';')));
+        // One main category, so that a menu shows the game once.
+        QCOMPARE(categories, (QStringList{u"Education"_s, u"KidsGame"_s}));
         // The command it starts and the icon it shows are installed.
         const QStringList exec = desktopKey(entry, u"Exec"_s);
         QCOMPARE(exec.size(), 1);
