@@ -41,11 +41,13 @@ QFont signFont(int pixels)
     return font;
 }
 
-void drawHalo(QPainter &p, const QPointF &centre, qreal radius)
+// A soft light behind the face; a grown face's light is solid enough to hide the logo it
+// grew from.
+void drawHalo(QPainter &p, const QPointF &centre, qreal radius, bool grown)
 {
     QRadialGradient halo(centre, radius);
-    halo.setColorAt(0, QColor(255, 255, 245, 235));
-    halo.setColorAt(0.8, QColor(255, 255, 235, 200));
+    halo.setColorAt(0, QColor(255, 255, 245, grown ? 255 : 235));
+    halo.setColorAt(grown ? 0.75 : 0.8, QColor(255, 255, 235, grown ? 250 : 200));
     halo.setColorAt(1, QColor(255, 255, 235, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(halo);
@@ -172,15 +174,22 @@ void ListeningSign::setDeviceNote(const QString &note)
         m_noteBubble->setText(this->note());
 }
 
+qreal ListeningSign::largestScale() const
+{
+    return std::clamp((height() - 4.0) / m_rest.height(), 1.0, LargestScale);
+}
+
 qreal ListeningSign::targetScale() const
 {
+    // The happy face takes all the room there is; talking and wondering a little less.
+    const qreal largest = largestScale();
     switch (mood()) {
     case Mood::Hearing:
-        return 1.2 + (HearingScale - 1.2) * std::clamp((m_level - SpeakingLevel) / (1 - SpeakingLevel) * 1.5f, 0.0f, 1.0f);
+        return 1.2 + (largest * 0.9 - 1.2) * std::clamp((m_level - SpeakingLevel) / (1 - SpeakingLevel) * 1.5f, 0.0f, 1.0f);
     case Mood::Happy:
-        return HappyScale;
+        return largest;
     case Mood::Puzzled:
-        return PuzzledScale;
+        return 1 + (largest - 1) * 0.6;
     case Mood::Asleep:
     case Mood::Awake:
         break;
@@ -260,7 +269,7 @@ const QPixmap &ListeningSign::face(const mascot::Look &look)
     auto found = m_faces.find(key);
     if (found == m_faces.end()) {
         const qreal ratio = devicePixelRatioF();
-        const int side = int(std::ceil(m_rest.width() * HappyScale * 1.15 * ratio));
+        const int side = int(std::ceil(m_rest.width() * LargestScale * 1.15 * ratio));
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
@@ -283,7 +292,7 @@ void ListeningSign::paintEvent(QPaintEvent *)
     const qreal size = box.width();
     const QPointF centre = box.center() + QPointF(0, size * 0.04);
 
-    drawHalo(p, centre, size * 0.68);
+    drawHalo(p, centre, size * 0.68, size > m_rest.width() * 1.15);
     if (now == Mood::Puzzled) {
         // A puzzled little tilt of the head, to and fro.
         p.save();
@@ -341,16 +350,17 @@ void ListeningSign::paintEvent(QPaintEvent *)
         break;
     }
     case Mood::Happy: {
-        // Stars bursting out round the head, twinkling.
+        // Stars bursting out beside the head, into the free meadow on its right, twinkling.
         const qreal age = qreal(m_clock.elapsed() - m_momentStartedMs) / MomentMs;
-        const qreal spread = size * (0.62 + 0.2 * std::min(1.0, age * 4));
+        const qreal spread = size * (0.6 + 0.35 * std::min(1.0, age * 4));
         const QColor colours[] = {QColor(0xff, 0xd8, 0x30), QColor(0xff, 0xb0, 0x40), QColor(0xff, 0xe8, 0x70),
                                   QColor(0xff, 0x90, 0x60), QColor(0xff, 0xd0, 0x50)};
         for (int i = 0; i < 5; ++i) {
-            const qreal angle = std::numbers::pi * (1.05 - 0.27 * i); // from the left round the top to the right
-            const QPointF at = centre + QPointF(std::cos(angle), -std::sin(angle)) * spread;
-            const qreal twinkle = 1 + 0.25 * std::sin(seconds * 9 + i * 1.7);
-            drawStar(p, at, size * 0.13 * twinkle, colours[i]);
+            const qreal angle = std::numbers::pi * (0.45 - 0.2 * i); // from above right round to below right
+            QPointF at = centre + QPointF(std::cos(angle), -std::sin(angle)) * spread;
+            const qreal radius = std::max(9.0, size * 0.12) * (1 + 0.25 * std::sin(seconds * 9 + i * 1.7));
+            at.setY(std::clamp(at.y(), radius + 2, height() - radius - 2));
+            drawStar(p, at, radius, colours[i]);
         }
         break;
     }

@@ -48,10 +48,8 @@ public:
     static constexpr int MomentMs = 2000;
     // Pictures a second while something moves; none at all while asleep.
     static constexpr int FramesPerSecond = 25;
-    // The face at rest, and how far it grows for each mood.
-    static constexpr qreal HearingScale = 1.8;
-    static constexpr qreal HappyScale = 1.9;
-    static constexpr qreal PuzzledScale = 1.55;
+    // How far the face grows, at most, from its rest: as far as its area allows, up to this.
+    static constexpr qreal LargestScale = 2.6;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -69,6 +67,7 @@ private:
     void openNote();
     void closeNote();
     qreal targetScale() const;
+    qreal largestScale() const;
     mascot::Look look() const;
     const QPixmap &face(const mascot::Look &look);
 
