@@ -199,14 +199,22 @@ qreal ListeningSign::targetScale() const
 
 void ListeningSign::updateAnimation()
 {
-    // A sleeping sign at rest is one still picture: nothing moves, nothing costs.
-    if (mood() == Mood::Asleep && std::abs(m_scale - 1) < 0.01) {
+    // A sleeping sign at rest is one still picture: nothing moves, nothing costs. Quiet
+    // breathing needs few pictures a second; growing and the moments more.
+    const bool resting = std::abs(m_scale - 1) < 0.01;
+    if (mood() == Mood::Asleep && resting) {
         m_scale = 1;
         m_frames.stop();
-    } else if (!m_frames.isActive()) {
-        m_frames.start();
+    } else {
+        m_frames.setInterval(mood() == Mood::Awake && resting ? 1000 / BreathingFramesPerSecond : 1000 / FramesPerSecond);
+        if (!m_frames.isActive())
+            m_frames.start();
     }
-    update();
+    // Only where the face was and is now, with its light and what it shows beside it.
+    const QRectF box = faceBox();
+    const QRect now = box.adjusted(-box.width() * 0.2, -box.height() * 0.5, box.width() * 1.3, box.height() * 0.2).toAlignedRect();
+    update(m_painted | now);
+    m_painted = now;
 }
 
 void ListeningSign::nextFrame()

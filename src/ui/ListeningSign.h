@@ -48,6 +48,7 @@ public:
     static constexpr int MomentMs = 2000;
     // Pictures a second while something moves; none at all while asleep.
     static constexpr int FramesPerSecond = 25;
+    static constexpr int BreathingFramesPerSecond = 8;
     // How far the face grows, at most, from its rest: as far as its area allows, up to this.
     static constexpr qreal LargestScale = 2.6;
 
@@ -82,6 +83,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_momentStartedMs = 0;
     qreal m_scale = 1;
+    QRect m_painted; // what the last picture covered
     QHash<int, QPixmap> m_faces; // by look, at the largest size
     QPointer<QLabel> m_noteBubble;
 };
