@@ -7,13 +7,18 @@
 using namespace Qt::StringLiterals;
 
 // The designs against the artwork the build draws: every highlight is shown over its spot
-// of the background, and no seam may show where it replaces the white word.
+// of the background, and no seam may show where it replaces the white word; every item word
+// is painted where the design says.
 class TestHighlights : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void highlightsMeetTheirBackground_data();
     void highlightsMeetTheirBackground();
+    // The game takes an item's area as its word's click target and paints the red word over
+    // it: the white word of the background must fill that area.
+    void itemWordsFillTheirAreas_data();
+    void itemWordsFillTheirAreas();
 };
 
 void TestHighlights::highlightsMeetTheirBackground_data()
@@ -65,6 +70,46 @@ void TestHighlights::highlightsMeetTheirBackground()
         }
     }
     QVERIFY2(sum / n < 6 && worst < 48, qPrintable(u"mean %1, worst %2"_s.arg(sum / n).arg(worst)));
+}
+
+void TestHighlights::itemWordsFillTheirAreas_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QRect>("area");
+    for (const scenes::Scene &scene : scenes::all()) {
+        for (const scenes::ItemRow &item : scene.items) {
+            QTest::addRow("%s %s", qPrintable(scene.design.background), qPrintable(item.spoken))
+                << scene.design.background << item.area;
+        }
+    }
+}
+
+void TestHighlights::itemWordsFillTheirAreas()
+{
+    QFETCH(QString, background);
+    QFETCH(QRect, area);
+    const QImage stage = QImage(u":/art/"_s + background).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(stage.size(), QSize(design::StageWidth, design::StageHeight));
+    // The white of the letters, looked for a little beyond the area: their dark shadow and
+    // halo keep the bright specks of the meadow away from the words. The white's box stays
+    // inside the ink box, up to a pixel or two where thin strokes taper off.
+    const int around = 8;
+    const int taper = 2;
+    QRect white;
+    const QRect searched = area.adjusted(-around, -around, around, around);
+    for (int y = searched.top(); y <= searched.bottom(); ++y) {
+        for (int x = searched.left(); x <= searched.right(); ++x) {
+            const QRgb p = stage.pixel(x, y);
+            if (std::min({qRed(p), qGreen(p), qBlue(p)}) >= 200)
+                white |= QRect(x, y, 1, 1);
+        }
+    }
+    const auto text = [](const QRect &r) {
+        return u"[%1, %2, %3, %4]"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(!white.isNull(), "no word painted there");
+    QVERIFY2(area.adjusted(-1, -1, 1, 1).contains(white) && white.adjusted(-taper, -taper, taper, taper).contains(area),
+             qPrintable(u"letters at "_s + text(white) + u" for the area "_s + text(area)));
 }
 
 QTEST_MAIN(TestHighlights)

@@ -1,14 +1,17 @@
 #include "Screens.h"
 
+#include "Designs.h"
 #include "Fonts.h"
 #include "SvgDocument.h"
 
 #include <QFile>
+#include <QHash>
 #include <QGlyphRun>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -28,144 +31,27 @@ const TextLook kWhiteWord{.shadow = kWordShadow};
 // Words standing right on the bright meadow need a little more lift.
 const TextLook kVocabularyWord{.shadow = kWordShadow, .halo = {QColor(20, 70, 10, 70), QPoint(0, 1), 7}};
 
-struct Command
-{
-    QString word;
-    QString file;
-    QSize size;   // of the highlight picture
-};
-
-const Command kAnimals{u"动物"_s, u"hl_dongwu.jpg"_s, {132, 61}};
-const Command kPlants{u"植物"_s, u"hl_zhiwu.jpg"_s, {136, 61}};
-const Command kObjects{u"人造物品"_s, u"hl_renzaowupin.jpg"_s, {240, 62}};
-const Command kQuit{u"退出"_s, u"hl_tuichu.jpg"_s, {98, 54}};
-const Command kHelp{u"帮助"_s, u"hl_bangzhu.jpg"_s, {101, 56}};
-const Command kBack{u"返回"_s, u"hl_fanhui.gif"_s, {99, 50}};
-
-// Words of a family share one letter size, whatever their highlight sizes.
-const QList<const Command *> kFamilies[] = {{&kAnimals, &kPlants, &kObjects}, {&kQuit, &kHelp, &kBack}};
-
-struct Button
-{
-    const Command *command;
-    QPoint at;   // where the highlight picture is placed
-    QRect rect() const { return {at, command->size}; }
-};
-// Buttons on one board share a plaque.
-using Board = QList<Button>;
-
-struct Banner
-{
-    QString file;
-    QString text;   // lines separated by '\n'
-    QRect rect;
-};
-
-struct Heading
-{
-    QString text;
-    qreal px;
-    QPointF baseline;   // where the line starts
-};
-
-struct Paragraph
-{
-    QString lead;   // a short heading run in, in warm yellow
-    QString body;
-    bool signature = false;
-};
+// Highlight pictures closer than this to one another stand on one plaque.
+constexpr int kPlaqueReach = 30;
 
 // The studio's line in the lower left corner of every screen, with the mascot as its logo.
 const QRect kCredit(5, 695, 335, 60);
 
-// ---- the screens: the drawing each stands on, and its words ----------------------------
+// The scenes' words: brush letters of one size, a little apart.
+constexpr qreal kItemPx = 40;
+constexpr qreal kItemTracking = 0.04;
 
-const struct
-{
-    QString file = u"form1_background.jpg"_s;
-    QString drawing = u"screens/menu.svg"_s;
-    QList<Board> boards{{{&kAnimals, {248, 306}}},
-                        {{&kPlants, {430, 304}}},
-                        {{&kObjects, {611, 298}}},
-                        {{&kHelp, {40, 530}}, {&kQuit, {40, 600}}}};
-    QString title = u"米拉多卡"_s;
-    QRectF titleBox{200, 90, 610, 145};   // the name is centred in it
-    qreal titlePx = 150;
-    QString slogan = u"声控幼儿看图识字软件"_s;
-    QRectF sloganBox{590, 15, 425, 35};   // right-aligned, as large as fits
-} kMenu;
+// The menu's title: as large as this, or smaller when it would not fit its box.
+constexpr qreal kTitlePx = 150;
 
-struct SceneScreen
-{
-    QString file;
-    QString drawing;
-    QList<QStringList> words;   // the vocabulary, row by row
-    Board buttons;
-};
-
-const SceneScreen kScenes[] = {
-    {u"form2_background.jpg"_s,
-     u"screens/animals.svg"_s,
-     {{u"老虎"_s, u"狮子"_s, u"豹子"_s, u"黑熊"_s},
-      {u"长颈鹿"_s, u"蜗牛"_s, u"猴子"_s, u"老鹰"_s},
-      {u"海龟"_s, u"鸭子"_s, u"骆驼"_s, u"熊猫"_s},
-      {u"松鼠"_s, u"猫头鹰"_s, u"斑马"_s, u"鲸鱼"_s},
-      {u"鹦鹉"_s, u"梅花鹿"_s, u"海豚"_s, u"蜜蜂"_s},
-      {u"蝴蝶"_s, u"鸵鸟"_s, u"鲨鱼"_s, u"蚂蚁"_s, u"企鹅"_s}},
-     {{&kBack, {624, 592}}, {&kQuit, {736, 590}}, {&kHelp, {852, 590}}}},
-    {u"form3_background.jpg"_s,
-     u"screens/plants.svg"_s,
-     {{u"葡萄"_s, u"小麦"_s, u"玉米"_s, u"稻谷"_s},
-      {u"西红柿"_s, u"玫瑰"_s, u"南瓜"_s, u"苹果"_s},
-      {u"葫芦"_s, u"西瓜"_s, u"辣椒"_s, u"香蕉"_s},
-      {u"樱桃"_s, u"菊花"_s, u"花生"_s, u"黄瓜"_s},
-      {u"蘑菇"_s, u"荷花"_s, u"草莓"_s, u"白菜"_s}},
-     {{&kBack, {616, 592}}, {&kQuit, {736, 586}}, {&kHelp, {856, 584}}}},
-    {u"form4_background.jpg"_s,
-     u"screens/objects.svg"_s,
-     {{u"轮船"_s, u"坦克"_s, u"直升飞机"_s},
-      {u"小汽车"_s, u"小木船"_s, u"石拱桥"_s},
-      {u"长城"_s, u"战斗机"_s, u"摩托车"_s},
-      {u"手枪"_s, u"窗户"_s, u"木门"_s, u"蜡烛"_s},
-      {u"肉包子"_s, u"风车"_s, u"航空母舰"_s},
-      {u"火箭"_s, u"雨伞"_s, u"照相机"_s, u"热气球"_s}},
-     {{&kBack, {616, 592}}, {&kQuit, {736, 585}}, {&kHelp, {856, 584}}}},
-};
-
-const struct
-{
-    QString file = u"help_background.jpg"_s;
-    QString drawing = u"screens/help.svg"_s;
-    Board buttons{{&kBack, {615, 592}}, {&kQuit, {735, 584}}};
-    Heading heading{u"米拉多卡学习乐园"_s, 36, {35, 130}};
-    Heading subheading{u"更多好玩的学习软件"_s, 29, {37, 174}};
-    // The titles of the other programs, each a button picture of its own.
-    QList<Banner> titles{
-        {u"help_title1.gif"_s, u"数字宝宝学数数"_s, {23, 243, 194, 41}},
-        {u"help_title2.gif"_s, u"颜色宝宝认颜色"_s, {23, 290, 228, 40}},
-        {u"help_title3.gif"_s, u"拼音宝宝学拼音字母表"_s, {23, 336, 346, 44}},
-        {u"help_title4.gif"_s, u"古诗宝宝"_s, {23, 380, 156, 43}},
-        {u"help_title5.gif"_s, u"英语宝宝学单词"_s, {23, 424, 273, 42}},
-        {u"help_title6.gif"_s, u"语音识别 sherpa-onnx"_s, {23, 472, 262, 47}},
-    };
-    Banner invitation{u"help_invite.gif"_s, u"欢迎访问米拉多卡网站\n免费下载全部学习软件"_s, {16, 560, 314, 93}};
-    QRectF panel{392, 28, 598, 500};   // the glass panel the text stands on, centred in it
-    QList<Paragraph> text{
-        {u"怎么玩　"_s,
-         u"孩子对着麦克风说出一个词，比如“老虎”或“小汽车”，屏幕上就会出现这个词和九张图片。"
-         u"看图、说话、认字，在游戏里轻轻松松学会新词语。每个画面上写着的词，就是孩子可以说的词。"_s},
-        {u"安装　"_s,
-         u"米拉多卡可以在 Debian 12 和类似的 Linux 桌面上运行。在程序文件夹里执行一条命令 ./run.sh，"
-         u"就会装好所需的一切并启动游戏。语音识别全部在电脑本机完成，不需要联网：它使用 sherpa\u2011onnx "
-         u"关键词识别和一个小巧的普通话模型，模型放在程序旁边的 models/kws\u2011zh 文件夹里。"
-         u"如果缺少这个文件夹，游戏会给出提示，照样可以用鼠标玩。"_s},
-        {u"第一次使用前　"_s,
-         u"请先插好麦克风，在桌面的声音设置（例如 pavucontrol）里把它选为输入设备，再调好输入音量，"
-         u"让平常说话的声音明显高过环境噪声。说话时离麦克风近一些，吐字清楚。"
-         u"附带的 recognize 工具可以用一段录音来测试识别效果。"_s},
-        {QString(), u"米拉多卡开发组 · 2026\nhttps://miraduoka.github.io/"_s, true},
-    };
-} kHelpPage;
+// The help page: the heading and subheading stand above the link titles, the text on a glass
+// panel on the right, which grows downwards when the text needs it, but not onto the buttons.
+constexpr qreal kHeadingLeft = 35;
+constexpr qreal kHeadingRight = 380;
+const QList<std::pair<qreal, qreal>> kHeadingLines{{130, 36}, {174, 29}};   // baseline, largest px
+const QRectF kPanel(392, 28, 598, 500);
+constexpr qreal kPanelBottomMost = 540;
+constexpr qreal kPanelPadding = 22;
 
 // ---- layout helpers -------------------------------------------------------------------
 
@@ -199,41 +85,94 @@ QString rect(const QRectF &r, qreal radius, const QString &paint)
         + u"\" rx=\""_s + SvgDocument::number(radius) + u"\" "_s + paint + u"/>"_s;
 }
 
+// How far apart two rectangles are: the wider of the gaps between them across and down,
+// 0 when they touch or overlap.
+int gapBetween(const QRect &a, const QRect &b)
+{
+    const int across = std::max({0, a.left() - b.left() - b.width(), b.left() - a.left() - a.width()});
+    const int down = std::max({0, a.top() - b.top() - b.height(), b.top() - a.top() - a.height()});
+    return std::max(across, down);
+}
+
+// Pictures close together share one plaque: groups of indexes into pictures, each in the
+// order of the pictures, the groups in the order of their first picture.
+QList<QList<qsizetype>> plaqueGroups(const QList<CommandPicture> &pictures)
+{
+    QList<qsizetype> group(pictures.size());
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        group[i] = i;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        for (qsizetype j = i + 1; j < pictures.size(); ++j) {
+            if (gapBetween(pictures[i].rect, pictures[j].rect) >= kPlaqueReach || group[i] == group[j])
+                continue;
+            const qsizetype merged = group[j];
+            for (qsizetype &g : group) {
+                if (g == merged)
+                    g = group[i];
+            }
+        }
+    }
+    QList<QList<qsizetype>> out;
+    QList<qsizetype> leaders;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const qsizetype at = leaders.indexOf(group[i]);
+        if (at < 0) {
+            leaders.append(group[i]);
+            out.append(QList<qsizetype>{i});
+        } else {
+            out[at].append(i);
+        }
+    }
+    return out;
+}
+
+// A box as the design files write it: [left, top, width, height].
+QString boxText(const QRectF &r)
+{
+    const auto n = [](qreal v) { return QString::number(std::round(v * 10) / 10); };
+    return u"["_s + n(r.x()) + u", "_s + n(r.y()) + u", "_s + n(r.width()) + u", "_s + n(r.height()) + u"]"_s;
+}
+
 class Artist
 {
 public:
-    Artist(const Fonts &fonts, const QString &artDir)
+    Artist(const Fonts &fonts, const QString &artDir, const Designs &designs)
         : m_fonts(fonts)
         , m_artDir(artDir)
+        , m_designs(designs)
     {
+        findLetterSizes();
     }
 
     QList<Picture> all()
     {
         QList<Picture> out;
-        out.append({kMenu.file, draw(mainMenu())});
-        for (const auto &family : kFamilies) {
-            for (const Command *c : family)
-                out.append({c->file, draw(highlight(*c))});
-        }
-        for (const SceneScreen &scene : kScenes)
+        out.append({m_designs.menu.file, draw(mainMenu())});
+        for (const CommandPicture &c : std::as_const(m_highlights))
+            out.append({c.file, draw(highlight(c))});
+        for (const ScreenArt &scene : m_designs.scenes)
             out.append({scene.file, draw(sceneBackground(scene))});
-        out.append({kHelpPage.file, draw(helpBackground())});
-        for (const Banner &b : kHelpPage.titles)
-            out.append({b.file, draw(banner(b))});
-        out.append({kHelpPage.invitation.file, draw(banner(kHelpPage.invitation))});
+        out.append({m_designs.help.file, draw(helpBackground())});
+        for (const CommandPicture &link : m_designs.help.links)
+            out.append({link.file, draw(banner(link))});
         return m_error.isEmpty() ? out : QList<Picture>();
     }
 
     QString error() const { return m_error; }
 
 private:
+    void fail(const QString &why)
+    {
+        if (m_error.isEmpty())
+            m_error = why;
+    }
+
     QImage draw(const SvgDocument &doc)
     {
         QString why;
         const QImage image = doc.render(&why);
-        if (image.isNull() && m_error.isEmpty())
-            m_error = u"a picture did not render: "_s + why;
+        if (image.isNull())
+            fail(u"a picture did not render: "_s + why);
         return image;
     }
 
@@ -244,31 +183,63 @@ private:
         QFile in(m_artDir + u'/' + file);
         const QString element = in.open(QIODevice::ReadOnly) ? SvgDocument::placed(in.readAll(), area, prefix)
                                                               : QString();
-        if (element.isEmpty() && m_error.isEmpty())
-            m_error = u"missing or broken drawing "_s + in.fileName();
+        if (element.isEmpty())
+            fail(u"missing or broken drawing "_s + in.fileName());
         doc.addElement(element, shadow);
     }
 
     // ---- command words -----------------------------------------------------------------
 
-    qreal commandPx(const Command &command) const
+    // Command words that stand side by side, in one row or on one plaque, share one letter
+    // size, the largest at which each fits its highlight picture; a word keeps its size on
+    // every screen, as its highlight is one picture for all of them.
+    void findLetterSizes()
     {
+        QHash<QString, QString> family;   // picture file -> a file of its family
+        const auto familyOf = [&family](QString file) {
+            while (family.value(file) != file)
+                file = family.value(file);
+            return file;
+        };
+        QList<const ScreenArt *> screens{&m_designs.menu, &m_designs.help};
+        for (const ScreenArt &scene : m_designs.scenes)
+            screens.append(&scene);
+        for (const ScreenArt *screen : std::as_const(screens)) {
+            for (const CommandPicture &c : screen->buttons) {
+                const auto known = std::find_if(m_highlights.cbegin(), m_highlights.cend(),
+                                                [&c](const CommandPicture &h) { return h.file == c.file; });
+                if (known == m_highlights.cend()) {
+                    m_highlights.append(c);
+                    family.insert(c.file, c.file);
+                } else if (known->word != c.word || known->rect.size() != c.rect.size()) {
+                    fail(u"%1 shows \"%2\" at %3x%4 on one screen and \"%5\" at %6x%7 on another"_s.arg(c.file, known->word)
+                             .arg(known->rect.width()).arg(known->rect.height()).arg(c.word)
+                             .arg(c.rect.width()).arg(c.rect.height()));
+                }
+            }
+            for (const CommandPicture &a : screen->buttons) {
+                for (const CommandPicture &b : screen->buttons) {
+                    const bool oneRow = a.rect.top() < b.rect.bottom() && b.rect.top() < a.rect.bottom();
+                    if (oneRow || gapBetween(a.rect, b.rect) < kPlaqueReach)
+                        family.insert(familyOf(b.file), familyOf(a.file));
+                }
+            }
+        }
         // Room around the letters for the outline and the shadow of the red word.
         const QSizeF pad(20, 16);
-        for (const auto &family : kFamilies) {
-            if (!family.contains(&command))
-                continue;
-            qreal px = 1000;
-            for (const Command *c : family)
-                px = std::min(px, fitPx(m_fonts.brush, c->word, QSizeF(c->size) - pad, 60, 0.04));
-            return px;
+        for (const CommandPicture &c : std::as_const(m_highlights)) {
+            const qreal px = fitPx(m_fonts.brush, c.word, QSizeF(c.rect.size()) - pad, 60, 0.04);
+            const QString f = familyOf(c.file);
+            m_letterPx.insert(f, std::min(m_letterPx.value(f, px), px));
         }
-        return 40;
+        for (const CommandPicture &c : std::as_const(m_highlights))
+            m_letterPx.insert(c.file, m_letterPx.value(familyOf(c.file)));
     }
 
-    QPainterPath commandPath(const Command &command, const QRect &rect) const
+    // The word of a command, centred in rect, where its highlight picture goes.
+    QPainterPath commandPath(const CommandPicture &command, const QRect &rect) const
     {
-        return centredOn(m_fonts.brush.path(command.word, commandPx(command), 0.04), QRectF(rect).center());
+        return centredOn(m_fonts.brush.path(command.word, m_letterPx.value(command.file), 0.04), QRectF(rect).center());
     }
 
     // The white word of a background, its shadow kept inside the picture that may replace it.
@@ -286,10 +257,10 @@ private:
                 picture};
     }
 
-    SvgDocument highlight(const Command &command) const
+    SvgDocument highlight(const CommandPicture &command) const
     {
-        SvgDocument doc(command.size);
-        const QRect area(QPoint(0, 0), command.size);
+        SvgDocument doc(command.rect.size());
+        const QRect area(QPoint(0, 0), command.rect.size());
         doc.addElement(rect(area, 0, u"fill=\""_s + kGround.name() + u'"'));
         const QPainterPath word = commandPath(command, area);
         doc.addText(word, redLook(word, area, 3));
@@ -297,7 +268,7 @@ private:
     }
 
     // A soft rounded plaque of the ground colour under a group of buttons or banners.
-    static void addPlaque(SvgDocument &doc, const QList<QRect> &covered, int margin = 9)
+    static void addPlaque(SvgDocument &doc, const QList<QRect> &covered, int margin)
     {
         QRect area;
         for (const QRect &r : covered)
@@ -320,15 +291,15 @@ private:
         doc.addElement(grounds);
     }
 
-    void addButtons(SvgDocument &doc, const QList<Board> &boards) const
+    void addButtons(SvgDocument &doc, const QList<CommandPicture> &buttons) const
     {
-        for (const Board &board : boards) {
+        for (const QList<qsizetype> &group : plaqueGroups(buttons)) {
             QList<QRect> rects;
-            for (const Button &b : board)
-                rects.append(b.rect());
-            addPlaque(doc, rects);
-            for (const Button &b : board)
-                doc.addText(commandPath(*b.command, b.rect()), whiteLook(b.rect()));
+            for (const qsizetype i : group)
+                rects.append(buttons[i].rect);
+            addPlaque(doc, rects, 9);
+            for (const qsizetype i : group)
+                doc.addText(commandPath(buttons[i], buttons[i].rect), whiteLook(buttons[i].rect));
         }
     }
 
@@ -348,42 +319,13 @@ private:
         const QString face = mascot.open(QIODevice::ReadOnly)
             ? SvgDocument::placed(mascot.readAll(), logo.adjusted(3, 3, -3, -3), u"logo"_s)
             : QString();
-        if (face.isEmpty() && m_error.isEmpty())
-            m_error = u"missing or broken drawing "_s + mascot.fileName();
+        if (face.isEmpty())
+            fail(u"missing or broken drawing "_s + mascot.fileName());
         doc.addElement(circle + face, {QColor(20, 60, 10, 80), QPoint(1, 2), 3});
         const qreal x = logo.right() + 12;
         QPainterPath text = m_fonts.kaiBold.path(u"米拉多卡工作室 出品"_s, 20).translated(x, kCredit.top() + 27);
         text.addPath(m_fonts.kai.path(u"自由软件 · 欢迎分享"_s, 16).translated(x, kCredit.top() + 50));
         doc.addText(text, {.shadow = {QColor(16, 48, 8, 170), QPoint(1, 2), 2}});
-    }
-
-    QPainterPath vocabulary(const QList<QStringList> &rows) const
-    {
-        const qreal px = 40;
-        const qreal left = 100;
-        const qreal right = 640;
-        const qreal spacing = rows.size() > 5 ? 68 : 78;
-        const qreal firstBaseline = rows.size() > 5 ? 212 : 220;
-        QPainterPath all;
-        all.setFillRule(Qt::WindingFill);
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const QStringList &row = rows[i];
-            QList<QPainterPath> paths;
-            qreal inkWidth = 0;
-            for (const QString &w : row) {
-                paths.append(m_fonts.brush.path(w, px, 0.04));
-                inkWidth += paths.last().boundingRect().width();
-            }
-            const qreal gap = row.size() > 1 ? std::min(64.0, (right - left - inkWidth) / (row.size() - 1)) : 0;
-            qreal x = left;
-            const qreal baseline = firstBaseline + spacing * qreal(i);
-            for (const QPainterPath &path : std::as_const(paths)) {
-                const QRectF ink = path.boundingRect();
-                all.addPath(path.translated(std::floor(x - ink.left()), baseline));
-                x += ink.width() + gap;
-            }
-        }
-        return all;
     }
 
     // ---- main menu ---------------------------------------------------------------------
@@ -412,13 +354,24 @@ private:
 
     SvgDocument mainMenu()
     {
+        const ScreenArt &menu = m_designs.menu;
         SvgDocument doc(kStage);
-        addDrawing(doc, kMenu.drawing, QRectF(QPointF(0, 0), kStage), u"meadow"_s);
-        addButtons(doc, kMenu.boards);
-        doc.addText(centredOn(bouncyTitle(kMenu.title, kMenu.titlePx), kMenu.titleBox.center()),
+        addDrawing(doc, menu.drawing, QRectF(QPointF(0, 0), kStage), u"meadow"_s);
+        addButtons(doc, menu.buttons);
+
+        const PaintedLine &title = m_designs.title;
+        QPainterPath name = bouncyTitle(title.text, kTitlePx);
+        const QSizeF ink = name.boundingRect().size();
+        const qreal shrink = std::min({1.0, title.box.width() / ink.width(), title.box.height() / ink.height()});
+        if (shrink < 1)
+            name = bouncyTitle(title.text, kTitlePx * shrink);
+        doc.addText(centredOn(name, title.box.center()),
                     {.shadow = {QColor(16, 48, 8, 140), QPoint(4, 6), 6}, .halo = {QColor(30, 90, 10, 60), QPoint(0, 2), 14}});
-        const QRectF box = kMenu.sloganBox;
-        QPainterPath slogan = m_fonts.brush.path(kMenu.slogan, fitPx(m_fonts.brush, kMenu.slogan, box.size(), 34, 0.04), 0.04);
+
+        // The slogan is right-aligned in its box, as large as fits.
+        const QRectF box = m_designs.slogan.box;
+        const QString &words = m_designs.slogan.text;
+        QPainterPath slogan = m_fonts.brush.path(words, fitPx(m_fonts.brush, words, box.size(), 34, 0.04), 0.04);
         slogan = inkAt(slogan, QPointF(box.right() - slogan.boundingRect().width(),
                                        box.center().y() - slogan.boundingRect().height() / 2));
         doc.addText(slogan, kVocabularyWord);
@@ -428,12 +381,34 @@ private:
 
     // ---- category scenes ---------------------------------------------------------------
 
-    SvgDocument sceneBackground(const SceneScreen &scene)
+    // The scene's words, the ink of each word's letters starting in the first pixel row and
+    // column of its area and ending in its last ones (the area is the ink box rounded out to
+    // whole pixels). The game takes the areas as the words' click targets and paints the red
+    // word over them, so a word whose ink misses its area's edges by more is a design fault.
+    QPainterPath items(const ScreenArt &scene)
+    {
+        QPainterPath all;
+        all.setFillRule(Qt::WindingFill);
+        for (const PaintedItem &item : scene.items) {
+            const QPainterPath word = m_fonts.brush.path(item.word, kItemPx, kItemTracking);
+            const QRectF ink = word.boundingRect();
+            const QPointF move(std::ceil(item.area.left() - ink.left()), std::ceil(item.area.top() - ink.top()));
+            const QRectF placed = ink.translated(move);
+            const QRectF area(item.area);
+            if (std::abs(placed.right() - area.right()) > 1 || std::abs(placed.bottom() - area.bottom()) > 1)
+                fail(u"%1: the letters of \"%2\" fill %3, not its area %4"_s.arg(scene.name, item.word, boxText(placed),
+                                                                                   boxText(area)));
+            all.addPath(word.translated(move));
+        }
+        return all;
+    }
+
+    SvgDocument sceneBackground(const ScreenArt &scene)
     {
         SvgDocument doc(kStage);
         addDrawing(doc, scene.drawing, QRectF(QPointF(0, 0), kStage), u"meadow"_s);
-        addButtons(doc, {scene.buttons});
-        doc.addText(vocabulary(scene.words), kVocabularyWord);
+        addButtons(doc, scene.buttons);
+        doc.addText(items(scene), kVocabularyWord);
         addCredit(doc);
         return doc;
     }
@@ -446,11 +421,19 @@ private:
         QPainterPath serif;   // white letters painted under it
     };
 
+    // The brush face's Latin letters are a joined script that reads wrongly ("Tux" as "Tnx"):
+    // words naming something in Latin letters take the round face.
+    const Face &brushOrRound(const QString &text) const
+    {
+        const bool latin = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() && c.unicode() < 0x250; });
+        return latin ? m_fonts.round : m_fonts.brush;
+    }
+
     // Lines sit left-aligned in the banner; the white line underneath takes the same ink box,
     // so the banner covers it exactly.
-    BannerPaths bannerPaths(const Banner &b) const
+    BannerPaths bannerPaths(const CommandPicture &b) const
     {
-        const QStringList lines = b.text.split(u'\n');
+        const QStringList lines = b.word.split(u'\n');
         const QRectF inner = QRectF(b.rect).adjusted(7, 5, -9, -7);
         const qreal slot = inner.height() / lines.size();
         BannerPaths out;
@@ -458,7 +441,7 @@ private:
         out.serif.setFillRule(Qt::WindingFill);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QRectF box(inner.left(), inner.top() + slot * qreal(i), inner.width(), slot);
-            out.brush.addPath(bannerLine(m_fonts.brush, lines[i], box));
+            out.brush.addPath(bannerLine(brushOrRound(b.word), lines[i], box));
             out.serif.addPath(bannerLine(m_fonts.kaiBold, lines[i], box));
         }
         return out;
@@ -477,7 +460,7 @@ private:
         return inkAt(path, {box.left(), box.center().y() - path.boundingRect().height() / 2});
     }
 
-    SvgDocument banner(const Banner &b) const
+    SvgDocument banner(const CommandPicture &b) const
     {
         SvgDocument doc(b.rect.size());
         const QRect area(QPoint(0, 0), b.rect.size());
@@ -487,119 +470,171 @@ private:
         return doc;
     }
 
-    // The help text, laid out in the panel and turned into outlines: the lead of a paragraph
-    // in warm yellow, the rest in white.
-    void addHelpText(SvgDocument &doc, const QRectF &panel) const
+    struct HelpText
     {
-        const QFont font = m_fonts.bodyFont(18);
-        const QFont leadFont = m_fonts.bodyFont(18, true);
-        const qreal lineHeight = 28.5;
-        const qreal paragraphGap = 9;
-        const qreal width = panel.width() - 44;
+        QPainterPath white;
+        QPainterPath yellow;   // the paragraphs' leads
+        qreal height = 0;
+    };
 
-        struct Laid
-        {
-            std::shared_ptr<QTextLayout> layout;
-            qsizetype leadLength;
-            qreal y;
-        };
-        QList<Laid> laid;
-        qreal y = 0;
-        for (const Paragraph &para : kHelpPage.text) {
-            for (const QString &text : para.body.split(u'\n')) {
-                auto layout = std::make_shared<QTextLayout>(para.lead + text, font);
-                QTextOption option;
-                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-                option.setAlignment(para.signature ? Qt::AlignRight : Qt::AlignLeft);
-                layout->setTextOption(option);
-                if (!para.lead.isEmpty()) {
-                    QTextCharFormat lead;
-                    lead.setFont(leadFont);
-                    layout->setFormats({{0, int(para.lead.size()), lead}});
-                }
-                layout->beginLayout();
-                qreal ly = 0;
-                for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-                    line.setLineWidth(width);
-                    line.setPosition(QPointF(0, ly));
-                    ly += lineHeight;
-                }
-                layout->endLayout();
-                laid.append({layout, para.lead.size(), y});
-                y += ly;
-            }
-            y += paragraphGap;
-        }
-        const qreal height = y - paragraphGap;
-        const QPointF topLeft(panel.left() + 22, panel.center().y() - height / 2);
+    // A command with its options, a file path or a licence name is never split across lines.
+    static QString keepCommandsWhole(QString text)
+    {
+        text.replace(u" -"_s, u"\u00a0-"_s);
+        text.replace(u'-', u'\u2011');
+        return text;
+    }
 
-        QPainterPath white, yellow;
-        const auto outline = [&](QPainterPath &into, const QList<QGlyphRun> &runs, QPointF origin) {
+    // The help text laid out in lines of width at letter size px and turned into outlines,
+    // its first line's top at y = 0.
+    HelpText layHelpText(qreal width, qreal px)
+    {
+        const qreal lineHeight = px * 1.58;
+        const qreal paragraphGap = px / 2;
+
+        // Glyph 0 is the empty box of a letter that no installed font has.
+        bool unpainted = false;
+        const auto outline = [&unpainted](QPainterPath &into, const QList<QGlyphRun> &runs, QPointF origin) {
             for (const QGlyphRun &run : runs) {
                 const QRawFont font = run.rawFont();
                 const QList<quint32> glyphs = run.glyphIndexes();
                 const QList<QPointF> positions = run.positions();
-                for (qsizetype i = 0; i < glyphs.size(); ++i)
+                for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                    unpainted = unpainted || glyphs[i] == 0;
                     into.addPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+                }
             }
         };
-        for (const Laid &l : std::as_const(laid)) {
-            const QPointF origin = topLeft + QPointF(0, l.y);
-            if (l.leadLength > 0)
-                outline(yellow, l.layout->glyphRuns(0, int(l.leadLength)), origin);
-            outline(white, l.layout->glyphRuns(int(l.leadLength), -1), origin);
+        // The last line of a block keeps a few letters: one letter and a full stop alone on a
+        // line look like a mistake. Letters a hair closer or wider apart, which no one sees,
+        // move the line breaks until it does.
+        const int shortestLastLine = 4;
+        const qreal spacings[] = {100, 99, 101, 98, 102, 97, 103};
+        HelpText out;
+        qreal y = 0;
+        for (const HelpParagraph &para : m_designs.paragraphs) {
+            const QString lead = para.lead.isEmpty() ? QString() : para.lead + u"　"_s;
+            for (const QString &text : para.body.split(u'\n')) {
+                std::unique_ptr<QTextLayout> layout;
+                int lines = 0;
+                for (const qreal spacing : spacings) {
+                    QFont font = m_fonts.bodyFont(px);
+                    font.setLetterSpacing(QFont::PercentageSpacing, spacing);
+                    layout = std::make_unique<QTextLayout>(lead + keepCommandsWhole(text), font);
+                    QTextOption option;
+                    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                    option.setAlignment(para.signature ? Qt::AlignRight : Qt::AlignLeft);
+                    layout->setTextOption(option);
+                    if (!lead.isEmpty()) {
+                        QTextCharFormat format;
+                        QFont leadFont = m_fonts.bodyFont(px, true);
+                        leadFont.setLetterSpacing(QFont::PercentageSpacing, spacing);
+                        format.setFont(leadFont);
+                        layout->setFormats({{0, int(lead.size()), format}});
+                    }
+                    layout->beginLayout();
+                    lines = 0;
+                    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+                        line.setLineWidth(width);
+                        line.setPosition(QPointF(0, lineHeight * lines++));
+                    }
+                    layout->endLayout();
+                    if (lines < 2 || layout->lineAt(lines - 1).textLength() >= shortestLastLine)
+                        break;
+                }
+                const QPointF origin(0, y);
+                if (!lead.isEmpty())
+                    outline(out.yellow, layout->glyphRuns(0, int(lead.size())), origin);
+                outline(out.white, layout->glyphRuns(int(lead.size()), -1), origin);
+                if (unpainted)
+                    fail(u"no font has some letters of the help text: "_s + text);
+                y += lineHeight * lines;
+            }
+            y += paragraphGap;
         }
+        out.height = y - paragraphGap;
+        return out;
+    }
+
+    // The help text on its panel: the lead of a paragraph in warm yellow, the rest in white,
+    // centred down the panel. A text too long for the panel grows it down, then takes
+    // smaller letters.
+    void addHelpText(SvgDocument &doc)
+    {
+        QRectF panel = kPanel;
+        const qreal width = panel.width() - 2 * kPanelPadding;
+        HelpText text;
+        for (qreal px = 18; px >= 15.5; px -= 0.5) {
+            text = layHelpText(width, px);
+            if (panel.top() + text.height + 2 * kPanelPadding <= kPanelBottomMost)
+                break;
+        }
+        panel.setHeight(std::max(panel.height(), text.height + 2 * kPanelPadding));
+        if (panel.bottom() > kPanelBottomMost)
+            fail(u"the help page's text is too long for its panel"_s);
+
+        // A darker glassy panel keeps the small text legible on the bright meadow.
+        doc.addElement(rect(panel, 22, u"fill=\"#1c5418\" fill-opacity=\""_s + SvgDocument::number(125 / 255.0)
+                                           + u"\" stroke=\"#ffffff\" stroke-opacity=\""_s
+                                           + SvgDocument::number(70 / 255.0) + u"\" stroke-width=\"1.5\""_s),
+                       {QColor(10, 40, 5, 60), QPoint(2, 4), 6});
+        const QPointF topLeft(panel.left() + kPanelPadding, panel.center().y() - text.height / 2);
         QString element;
-        for (const auto &[path, colour] : {std::pair{white, QColor(Qt::white)}, std::pair{yellow, QColor(0xff, 0xe8, 0x6a)}}) {
+        for (const auto &[path, colour] : {std::pair{text.white, QColor(Qt::white)}, std::pair{text.yellow, QColor(0xff, 0xe8, 0x6a)}}) {
             if (!path.isEmpty())
-                element += u"<path d=\""_s + SvgDocument::pathData(path) + u"\" fill=\""_s + colour.name() + u"\"/>"_s;
+                element += u"<path d=\""_s + SvgDocument::pathData(path.translated(topLeft)) + u"\" fill=\""_s
+                    + colour.name() + u"\"/>"_s;
         }
         doc.addElement(element, {QColor(10, 40, 5, 170), QPoint(1, 2), 2});
     }
 
     SvgDocument helpBackground()
     {
+        const ScreenArt &help = m_designs.help;
         SvgDocument doc(kStage);
-        addDrawing(doc, kHelpPage.drawing, QRectF(QPointF(0, 0), kStage), u"meadow"_s);
-
-        // A darker glassy panel keeps the small text legible on the bright meadow.
-        doc.addElement(rect(kHelpPage.panel, 22, u"fill=\"#1c5418\" fill-opacity=\""_s + SvgDocument::number(125 / 255.0)
-                                                  + u"\" stroke=\"#ffffff\" stroke-opacity=\""_s
-                                                  + SvgDocument::number(70 / 255.0) + u"\" stroke-width=\"1.5\""_s),
-                       {QColor(10, 40, 5, 60), QPoint(2, 4), 6});
-        addHelpText(doc, kHelpPage.panel);
+        addDrawing(doc, help.drawing, QRectF(QPointF(0, 0), kStage), u"meadow"_s);
+        addHelpText(doc);
 
         // Yellow on the pale top of the meadow needs a warm brown rim to read.
         QPainterPath headings;
-        for (const Heading &h : {kHelpPage.heading, kHelpPage.subheading})
-            headings.addPath(m_fonts.brush.path(h.text, h.px, 0.04).translated(h.baseline));
+        for (qsizetype i = 0; i < kHeadingLines.size(); ++i) {
+            const QString &text = i == 0 ? m_designs.heading : m_designs.subheading;
+            const auto [baseline, largestPx] = kHeadingLines[i];
+            const Face &face = brushOrRound(text);
+            const qreal px = fitPx(face, text, {kHeadingRight - kHeadingLeft, 2 * largestPx}, largestPx, 0.04);
+            const QPainterPath line = face.path(text, px, 0.04);
+            headings.addPath(line.translated(std::round(kHeadingLeft - line.boundingRect().left()), baseline));
+        }
         doc.addText(headings, {verticalGradient(headings.boundingRect(), QColor(0xff, 0xf0, 0x6a), QColor(0xff, 0xbc, 0x1e)),
                                QColor(0x9a, 0x52, 0x10), 2.2, kWordShadow, {}});
 
-        QList<QRect> titleRects;
-        for (const Banner &b : kHelpPage.titles)
-            titleRects.append(b.rect);
-        addPlaque(doc, titleRects, 10);
-        addPlaque(doc, {kHelpPage.invitation.rect}, 9);
-        for (const Banner &b : kHelpPage.titles)
-            doc.addText(bannerPaths(b).serif, whiteLook(b.rect));
-        doc.addText(bannerPaths(kHelpPage.invitation).serif, whiteLook(kHelpPage.invitation.rect));
+        for (const QList<qsizetype> &group : plaqueGroups(help.links)) {
+            QList<QRect> rects;
+            for (const qsizetype i : group)
+                rects.append(help.links[i].rect);
+            addPlaque(doc, rects, 10);
+        }
+        for (const CommandPicture &link : help.links)
+            doc.addText(bannerPaths(link).serif, whiteLook(link.rect));
 
-        addButtons(doc, {kHelpPage.buttons});
+        addButtons(doc, help.buttons);
         addCredit(doc);
         return doc;
     }
 
     const Fonts &m_fonts;
     QString m_artDir;
+    const Designs &m_designs;
+    QList<CommandPicture> m_highlights;   // every highlight picture of a button, once
+    QHash<QString, qreal> m_letterPx;     // by highlight picture
     QString m_error;
 };
 
 } // namespace
 
-QList<Picture> drawScreens(const Fonts &fonts, const QString &artDir, QString *error)
+QList<Picture> drawScreens(const Fonts &fonts, const QString &artDir, const Designs &designs, QString *error)
 {
-    Artist artist(fonts, artDir);
+    Artist artist(fonts, artDir, designs);
     const QList<Picture> pictures = artist.all();
     if (pictures.isEmpty())
         *error = artist.error();

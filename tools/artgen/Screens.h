@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+struct Designs;
 struct Fonts;
 
 struct Picture
@@ -12,7 +13,7 @@ struct Picture
     QImage image;
 };
 
-// Every picture of the game's screens, in the order written: the drawings of artDir
-// (data/art) with the words of each screen laid out on them. Empty, with the reason in
-// error, when a drawing is missing or does not render.
-QList<Picture> drawScreens(const Fonts &fonts, const QString &artDir, QString *error);
+// Every picture of the game's screens: the drawings of artDir (data/art) with the words of
+// each screen's design laid out on them. Empty, with the reason in error, when a drawing is
+// missing or does not render, or the designs' words do not fit their places.
+QList<Picture> drawScreens(const Fonts &fonts, const QString &artDir, const Designs &designs, QString *error);

@@ -1,8 +1,10 @@
-// artgen: draws the screen artwork of the game from the drawings of data/art, with each
-// screen's words laid out on them, or the desktop icon for an icon theme.
+// artgen: draws the screen artwork of the game from the drawings of data/art, with the words
+// of each screen's design file laid out on them, or the desktop icon for an icon theme.
 //   artgen --art <data/art> --brush-font <ttf> --round-font <ttf> --out <dir>
+//          --menu <MainMenu.json> --scenes <Scenes.json> --help-page <Help.json>
 //   artgen --art <data/art> --theme-icons <dir> --icon-name <name> --icon-sizes 16,32,...
 
+#include "Designs.h"
 #include "Fonts.h"
 #include "GifWriter.h"
 #include "Icon.h"
@@ -59,7 +61,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption themeOption(u"theme-icons"_s, u"Icon theme folder to write the desktop icon to."_s, u"dir"_s);
     const QCommandLineOption nameOption(u"icon-name"_s, u"File name of the desktop icon."_s, u"name"_s);
     const QCommandLineOption sizesOption(u"icon-sizes"_s, u"Pixel sizes of the desktop icon, comma-separated."_s, u"list"_s);
-    parser.addOptions({artOption, brushOption, roundOption, outOption, themeOption, nameOption, sizesOption});
+    const QCommandLineOption menuOption(u"menu"_s, u"The main menu's design (MainMenu.json)."_s, u"file"_s);
+    const QCommandLineOption scenesOption(u"scenes"_s, u"The scenes' design (Scenes.json)."_s, u"file"_s);
+    const QCommandLineOption helpOption(u"help-page"_s, u"The help page's design (Help.json)."_s, u"file"_s);
+    parser.addOptions({artOption, brushOption, roundOption, outOption, themeOption, nameOption, sizesOption,
+                       menuOption, scenesOption, helpOption});
     parser.process(app);
 
     if (!parser.isSet(artOption))
@@ -80,8 +86,14 @@ int main(int argc, char *argv[])
             return fail(error);
         return 0;
     }
-    if (!parser.isSet(brushOption) || !parser.isSet(roundOption) || !parser.isSet(outOption))
-        return fail(u"usage: artgen --art <data/art> --brush-font <ttf> --round-font <ttf> --out <dir>"_s);
+    if (!parser.isSet(brushOption) || !parser.isSet(roundOption) || !parser.isSet(outOption) || !parser.isSet(menuOption)
+        || !parser.isSet(scenesOption) || !parser.isSet(helpOption))
+        return fail(u"usage: artgen --art <data/art> --brush-font <ttf> --round-font <ttf> --out <dir>"
+                    u" --menu <MainMenu.json> --scenes <Scenes.json> --help-page <Help.json>"_s);
+    const Result<Designs> designs =
+        readDesigns(parser.value(menuOption), parser.value(scenesOption), parser.value(helpOption));
+    if (!designs)
+        return fail(designs.problem());
 
     Fonts fonts;
     if (!fonts.load(parser.value(brushOption), parser.value(roundOption), &error))
@@ -91,7 +103,7 @@ int main(int argc, char *argv[])
     if (!out.mkpath(u"."_s))
         return fail(u"cannot create "_s + out.path());
 
-    const QList<Picture> pictures = drawScreens(fonts, artDir, &error);
+    const QList<Picture> pictures = drawScreens(fonts, artDir, *designs, &error);
     if (pictures.isEmpty())
         return fail(error);
     if (!fonts.missing().isEmpty())
