@@ -93,7 +93,7 @@ void TestListeningSign::sleepingSignTellsTheParentWhy()
     Q_EMIT game.engine()->deviceProblem(missing);
     QVERIFY(sign->note().startsWith(missing));
     // While it cannot hear, the words can be clicked; the note says so.
-    QVERIFY2(sign->note().contains(u"用鼠标点屏幕上的词"_s), qPrintable(sign->note()));
+    QVERIFY2(sign->note().contains(u"用鼠标点画面上的词"_s), qPrintable(sign->note()));
     // A click on the face opens the note in a bubble that stays, and nothing else happens:
     // no box. The next click anywhere closes it.
     const QPoint face = sign->faceBox().center().toPoint();

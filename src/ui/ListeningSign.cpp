@@ -29,7 +29,7 @@ QString defaultSleepingNote()
 
 QString mousePlayNote()
 {
-    return u"在此之前，用鼠标点屏幕上的词也能玩。"_s;
+    return u"在此之前，用鼠标点画面上的词也能玩。"_s;
 }
 
 QFont signFont(int pixels)

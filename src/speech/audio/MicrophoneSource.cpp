@@ -15,17 +15,17 @@ namespace {
 
 QString noMicrophoneMessage()
 {
-    return u"没有找到麦克风。请接上麦克风，游戏会自动开始听；在此之前可以用鼠标玩。"_s;
+    return u"没有找到麦克风。请接上麦克风，游戏会自动开始听。"_s;
 }
 
 QString lostMicrophoneMessage()
 {
-    return u"麦克风断开了。重新接上后游戏会接着听；在此之前可以用鼠标玩。"_s;
+    return u"麦克风断开了。重新接上后游戏会接着听。"_s;
 }
 
 QString cannotOpenMessage()
 {
-    return u"麦克风打不开（也许别的程序正在用它）。在此之前可以用鼠标玩。"_s;
+    return u"麦克风打不开（也许别的程序正在用它）。"_s;
 }
 
 // Holds the client library's lock for a scope on this object's thread.
