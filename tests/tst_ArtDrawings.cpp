@@ -17,7 +17,12 @@ QImage render(const QString &path, int size, QString *error)
         *error = u"cannot read"_s;
         return {};
     }
-    return renderSvg(file.readAll(), size, error).convertToFormat(QImage::Format_ARGB32);
+    const Result<QImage> rendered = renderSvg(file.readAll(), size);
+    if (!rendered) {
+        *error = rendered.problem();
+        return {};
+    }
+    return rendered->convertToFormat(QImage::Format_ARGB32);
 }
 
 int inked(const QImage &image)

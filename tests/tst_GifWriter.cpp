@@ -114,9 +114,8 @@ QImage highlightPicture()
 
 QImage writtenAndRead(const QImage &image, const QString &path)
 {
-    QString error;
-    if (!writeGif(image, path, &error)) {
-        qWarning("%s", qPrintable(error));
+    if (const Result<> written = writeGif(image, path); !written) {
+        qWarning("%s", qPrintable(written.problem()));
         return {};
     }
     return QImage(path).convertToFormat(QImage::Format_RGB32);
@@ -177,8 +176,8 @@ void TestGifWriter::readableByEveryone()
     }
 
     const ScopedUmask privateByDefault(077);
-    QString error;
-    QVERIFY2(writeGif(twoColourPicture(), path, &error), qPrintable(error));
+    const Result<> written = writeGif(twoColourPicture(), path);
+    QVERIFY2(written.ok(), qPrintable(written.problem()));
     QCOMPARE(QString::number(fileMode(path), 8), u"644"_s);
 
     QImageReader reader(path);
@@ -215,7 +214,9 @@ void TestGifWriter::failureSaysWhy()
         const WithoutRootPowers unprivileged;
         if (!unprivileged.active())
             QSKIP("cannot leave root to meet a read-only folder");
-        written = writeGif(twoColourPicture(), path, &error);
+        const Result<> result = writeGif(twoColourPicture(), path);
+        written = result.ok();
+        error = result.problem();
     }
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(!written);

@@ -71,9 +71,9 @@ void TestSvgRender::paintsWhereTheDocumentSays()
     QFETCH(QRgb, colour);
     QFETCH(QPoint, empty);
 
-    QString error;
-    const QImage image = renderSvg(document(body), 100, &error);
-    QVERIFY2(!image.isNull(), qPrintable(error));
+    const Result<QImage> rendered = renderSvg(document(body), 100);
+    QVERIFY2(rendered.ok(), qPrintable(rendered.problem()));
+    const QImage &image = *rendered;
     QCOMPARE(image.size(), QSize(100, 100));
     QVERIFY2(near(image.pixel(painted), colour),
              qPrintable(QColor::fromRgba(image.pixel(painted)).name(QColor::HexArgb)));
@@ -96,9 +96,9 @@ void TestSvgRender::longerSideGetsTheSize()
     QFETCH(QSize, expected);
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + viewBox
         + "\"><rect x=\"-100\" y=\"-100\" width=\"200\" height=\"200\" fill=\"#808080\"/></svg>";
-    QString error;
-    const QImage image = renderSvg(svg, size, &error);
-    QVERIFY2(!image.isNull(), qPrintable(error));
+    const Result<QImage> rendered = renderSvg(svg, size);
+    QVERIFY2(rendered.ok(), qPrintable(rendered.problem()));
+    const QImage &image = *rendered;
     QCOMPARE(image.size(), expected);
     // The view box fills the picture to its edges.
     QCOMPARE(qAlpha(image.pixel(0, 0)), 255);
@@ -115,9 +115,9 @@ void TestSvgRender::refusalSaysWhy_data()
 void TestSvgRender::refusalSaysWhy()
 {
     QFETCH(QByteArray, svg);
-    QString error;
-    QVERIFY(renderSvg(svg, 100, &error).isNull());
-    QVERIFY(!error.isEmpty());
+    const Result<QImage> rendered = renderSvg(svg, 100);
+    QVERIFY(!rendered.ok());
+    QVERIFY(!rendered.problem().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSvgRender)

@@ -25,6 +25,12 @@ class TestTypedGame : public QObject
         return true;
     }
 
+    // waitForFinished() says false for a game that has already ended.
+    bool ends()
+    {
+        return m_game.state() == QProcess::NotRunning || m_game.waitForFinished(10000);
+    }
+
     void write(const QByteArray &bytes)
     {
         m_game.write(bytes);
@@ -59,7 +65,7 @@ private Q_SLOTS:
         qsizetype at = 0;
         QVERIFY2(logSays(u"shown: Form2"_s, &at), qPrintable(m_log));
         QVERIFY2(logSays(u"老虎: the pictures of"_s, &at), qPrintable(m_log));
-        QVERIFY(m_game.waitForFinished(10000));
+        QVERIFY(ends());
         QCOMPARE(m_game.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_game.exitCode(), 0);
     }
@@ -72,7 +78,7 @@ private Q_SLOTS:
         write("苹果\n");
         QVERIFY2(logSays(u"苹果: the pictures of"_s, &at), qPrintable(m_log));
         write("退出\n");
-        QVERIFY(m_game.waitForFinished(10000));
+        QVERIFY(ends());
         QCOMPARE(m_game.exitCode(), 0);
     }
 
@@ -89,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(m_game.state(), QProcess::Running);
         write("退出");
         m_game.closeWriteChannel();
-        QVERIFY(m_game.waitForFinished(10000));
+        QVERIFY(ends());
         QCOMPARE(m_game.exitCode(), 0);
     }
 
@@ -103,7 +109,7 @@ private Q_SLOTS:
         // Nothing was shown between the start and help.
         QCOMPARE(m_log.count(u"shown: "_s), 2);
         write("退出\n");
-        QVERIFY(m_game.waitForFinished(10000));
+        QVERIFY(ends());
     }
 };
 

@@ -79,23 +79,19 @@ qreal fitPx(const Face &face, const QString &text, QSizeF box, qreal maxPx, qrea
     return px;
 }
 
-bool Fonts::load(const QString &brushFile, const QString &roundFile, QString *error)
+Result<> Fonts::load(const QString &brushFile, const QString &roundFile)
 {
     for (const auto &[face, file] : {std::pair{&brush, brushFile}, std::pair{&round, roundFile}}) {
-        if (!face->loadFile(file)) {
-            *error = u"cannot load font "_s + file;
-            return false;
-        }
+        if (!face->loadFile(file))
+            return Result<>::failure(u"cannot load font "_s + file);
     }
     kaiFamily = u"LXGW WenKai"_s;
-    if (!kai.loadSystemFont(kaiFamily, QFont::Normal) || !kaiBold.loadSystemFont(kaiFamily, QFont::Bold)) {
-        *error = u"the font LXGW WenKai is not installed (Debian package fonts-lxgw-wenkai)"_s;
-        return false;
-    }
+    if (!kai.loadSystemFont(kaiFamily, QFont::Normal) || !kaiBold.loadSystemFont(kaiFamily, QFont::Bold))
+        return Result<>::failure(u"the font LXGW WenKai is not installed (Debian package fonts-lxgw-wenkai)"_s);
     // The brush faces lack a few signs such as the middle dot.
     brush.setFallback(&kaiBold);
     round.setFallback(&kaiBold);
-    return true;
+    return {};
 }
 
 QString Fonts::missing() const

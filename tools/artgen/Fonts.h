@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QFont>
 #include <QPainterPath>
 #include <QRawFont>
@@ -41,7 +43,7 @@ struct Fonts
 
     // The brush and round faces are the TrueType files the build merged from their web-font
     // subsets; the Kai face is installed.
-    bool load(const QString &brushFile, const QString &roundFile, QString *error);
+    Result<> load(const QString &brushFile, const QString &roundFile);
     // Characters any face could not paint, so the run can fail instead of
     // quietly leaving gaps in the pictures.
     QString missing() const;

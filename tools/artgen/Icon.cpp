@@ -13,45 +13,38 @@ namespace {
 // Below this size the hand-laid small drawing reads better than the large one scaled down.
 constexpr int SmallBelow = 24;
 
-bool readFile(const QString &path, QByteArray *data, QString *error)
+Result<QByteArray> readFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = u"cannot read "_s + path;
-        return false;
-    }
-    *data = file.readAll();
-    return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<QByteArray>::failure(u"cannot read "_s + path);
+    return file.readAll();
 }
 
-bool writeFile(const QString &path, const QByteArray &data, QString *error)
+Result<> writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)
-        || file.write(data) != data.size()) {
-        *error = u"cannot write "_s + path;
-        return false;
-    }
-    return true;
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return Result<>::failure(u"cannot write "_s + path);
+    return {};
 }
 
 } // namespace
 
-bool writeThemeIcons(const QString &artDir, const QString &root, const QString &name, const QList<int> &sizes,
-                     QString *error)
+Result<> writeThemeIcons(const QString &artDir, const QString &root, const QString &name, const QList<int> &sizes)
 {
-    QByteArray large, small;
-    if (!readFile(artDir + u"/mascot.svg"_s, &large, error) || !readFile(artDir + u"/mascot-16.svg"_s, &small, error))
-        return false;
+    const Result<QByteArray> large = readFile(artDir + u"/mascot.svg"_s);
+    const Result<QByteArray> small = readFile(artDir + u"/mascot-16.svg"_s);
+    if (!large || !small)
+        return Result<>::failure(!large ? large.problem() : small.problem());
     const QDir dir(root);
     for (const int size : sizes) {
         const QString path = dir.filePath(u"%1x%1/apps/"_s.arg(size) + name + u".png"_s);
-        QString why;
-        const QImage icon = renderSvg(size < SmallBelow ? small : large, size, &why);
-        if (icon.isNull() || !QDir().mkpath(QFileInfo(path).path()) || !icon.save(path, "PNG")) {
-            *error = u"cannot draw "_s + path + (why.isEmpty() ? QString() : u": "_s + why);
-            return false;
-        }
+        const Result<QImage> icon = renderSvg(size < SmallBelow ? *small : *large, size);
+        if (!icon)
+            return Result<>::failure(u"cannot draw "_s + path + u": "_s + icon.problem());
+        if (!QDir().mkpath(QFileInfo(path).path()) || !icon->save(path, "PNG"))
+            return Result<>::failure(u"cannot write "_s + path);
     }
-    return writeFile(dir.filePath(u"scalable/apps/"_s + name + u".svg"_s), large, error);
+    return writeFile(dir.filePath(u"scalable/apps/"_s + name + u".svg"_s), *large);
 }

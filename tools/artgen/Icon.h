@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QList>
 #include <QString>
 
 // The desktop icon for an icon theme folder (hicolor), drawn from the mascot's drawings of
 // artDir (data/art): <root>/<N>x<N>/apps/<name>.png for each size and
 // <root>/scalable/apps/<name>.svg, the large drawing itself.
-bool writeThemeIcons(const QString &artDir, const QString &root, const QString &name, const QList<int> &sizes,
-                     QString *error);
+Result<> writeThemeIcons(const QString &artDir, const QString &root, const QString &name, const QList<int> &sizes);

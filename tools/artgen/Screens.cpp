@@ -169,11 +169,12 @@ private:
 
     QImage draw(const SvgDocument &doc)
     {
-        QString why;
-        const QImage image = doc.render(&why);
-        if (image.isNull())
-            fail(u"a picture did not render: "_s + why);
-        return image;
+        const Result<QImage> image = doc.render();
+        if (!image) {
+            fail(u"a picture did not render: "_s + image.problem());
+            return QImage();
+        }
+        return *image;
     }
 
     // A drawing of data/art set into area.
@@ -632,11 +633,11 @@ private:
 
 } // namespace
 
-QList<Picture> drawScreens(const Fonts &fonts, const QString &artDir, const Designs &designs, QString *error)
+Result<QList<Picture>> drawScreens(const Fonts &fonts, const QString &artDir, const Designs &designs)
 {
     Artist artist(fonts, artDir, designs);
     const QList<Picture> pictures = artist.all();
     if (pictures.isEmpty())
-        *error = artist.error();
+        return Result<QList<Picture>>::failure(artist.error());
     return pictures;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -16,4 +18,4 @@ struct Picture
 // Every picture of the game's screens: the drawings of artDir (data/art) with the words of
 // each screen's design laid out on them. Empty, with the reason in error, when a drawing is
 // missing or does not render, or the designs' words do not fit their places.
-QList<Picture> drawScreens(const Fonts &fonts, const QString &artDir, const Designs &designs, QString *error);
+Result<QList<Picture>> drawScreens(const Fonts &fonts, const QString &artDir, const Designs &designs);

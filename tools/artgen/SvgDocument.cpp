@@ -258,7 +258,7 @@ QString SvgDocument::text() const
         + u"</svg>\n"_s;
 }
 
-QImage SvgDocument::render(QString *error) const
+Result<QImage> SvgDocument::render() const
 {
-    return renderSvg(text().toUtf8(), std::max(m_size.width(), m_size.height()), error);
+    return renderSvg(text().toUtf8(), std::max(m_size.width(), m_size.height()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QImage>
@@ -49,7 +51,7 @@ public:
     // A paint for fill or stroke: a colour, a linear or a radial gradient.
     QString paint(const QBrush &brush);
     QString text() const;
-    QImage render(QString *error) const;
+    Result<QImage> render() const;
 
     static QString number(qreal value);
     static QString pathData(const QPainterPath &path);

@@ -27,19 +27,17 @@ int fail(const QString &message)
     return 1;
 }
 
-bool save(const Picture &picture, const QDir &out, QString *error)
+Result<> save(const Picture &picture, const QDir &out)
 {
     const QString path = out.filePath(picture.file);
     if (picture.file.endsWith(u".gif"_s))
-        return writeGif(picture.image, path, error);
+        return writeGif(picture.image, path);
     QImageWriter writer(path, "jpeg");
     writer.setQuality(90);
     writer.setProgressiveScanWrite(false);
-    if (!writer.write(picture.image.convertToFormat(QImage::Format_RGB888))) {
-        *error = path + u": "_s + writer.errorString();
-        return false;
-    }
-    return true;
+    if (!writer.write(picture.image.convertToFormat(QImage::Format_RGB888)))
+        return Result<>::failure(path + u": "_s + writer.errorString());
+    return {};
 }
 
 } // namespace
@@ -71,7 +69,6 @@ int main(int argc, char *argv[])
     if (!parser.isSet(artOption))
         return fail(u"usage: artgen --art <data/art> (--brush-font <ttf> --round-font <ttf> --out <dir> | --theme-icons <dir> ...)"_s);
     const QString artDir = parser.value(artOption);
-    QString error;
     if (parser.isSet(themeOption)) {
         QList<int> sizes;
         for (const QString &size : parser.value(sizesOption).split(u',', Qt::SkipEmptyParts)) {
@@ -82,8 +79,9 @@ int main(int argc, char *argv[])
         }
         if (!parser.isSet(nameOption) || sizes.isEmpty())
             return fail(u"usage: artgen --art <data/art> --theme-icons <dir> --icon-name <name> --icon-sizes 16,32,..."_s);
-        if (!writeThemeIcons(artDir, parser.value(themeOption), parser.value(nameOption), sizes, &error))
-            return fail(error);
+        const Result<> written = writeThemeIcons(artDir, parser.value(themeOption), parser.value(nameOption), sizes);
+        if (!written)
+            return fail(written.problem());
         return 0;
     }
     if (!parser.isSet(brushOption) || !parser.isSet(roundOption) || !parser.isSet(outOption) || !parser.isSet(menuOption)
@@ -96,21 +94,21 @@ int main(int argc, char *argv[])
         return fail(designs.problem());
 
     Fonts fonts;
-    if (!fonts.load(parser.value(brushOption), parser.value(roundOption), &error))
-        return fail(error);
+    if (const Result<> loaded = fonts.load(parser.value(brushOption), parser.value(roundOption)); !loaded)
+        return fail(loaded.problem());
 
     const QDir out(parser.value(outOption));
     if (!out.mkpath(u"."_s))
         return fail(u"cannot create "_s + out.path());
 
-    const QList<Picture> pictures = drawScreens(fonts, artDir, *designs, &error);
-    if (pictures.isEmpty())
-        return fail(error);
+    const Result<QList<Picture>> pictures = drawScreens(fonts, artDir, *designs);
+    if (!pictures)
+        return fail(pictures.problem());
     if (!fonts.missing().isEmpty())
         return fail(u"the fonts lack these characters: "_s + fonts.missing());
-    for (const Picture &picture : pictures) {
-        if (!save(picture, out, &error))
-            return fail(error);
+    for (const Picture &picture : *pictures) {
+        if (const Result<> saved = save(picture, out); !saved)
+            return fail(saved.problem());
     }
     return 0;
 }

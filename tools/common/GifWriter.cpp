@@ -15,11 +15,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-bool fail(QString *error, const QString &why)
+Result<> fail(const QString &why)
 {
-    if (error)
-        *error = why;
-    return false;
+    return Result<>::failure(why);
 }
 
 QString gifError(int code)
@@ -109,10 +107,10 @@ bool quantise(const QImage &rgba, Indexed *out)
 }
 } // namespace
 
-bool writeGif(const QImage &image, const QString &path, QString *error)
+Result<> writeGif(const QImage &image, const QString &path)
 {
     if (image.isNull())
-        return fail(error, u"empty image"_s);
+        return fail(u"empty image"_s);
     // The GIF has no transparent colour, so RGB888 drops any alpha; RGBX8888 then hands
     // libimagequant r, g, b, a bytes with a = 255, in rows that need no padding.
     const QImage rgba = image.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGBX8888);
@@ -120,20 +118,20 @@ bool writeGif(const QImage &image, const QString &path, QString *error)
     const int h = rgba.height();
     Indexed indexed;
     if (!quantise(rgba, &indexed))
-        return fail(error, u"colour quantisation failed"_s);
+        return fail(u"colour quantisation failed"_s);
     // A GIF colour table holds a power of two of entries; the spare ones stay black.
     const int bits = GifBitSize(int(indexed.palette.size()));
     indexed.palette.resize(size_t(1) << bits, GifColorType{0, 0, 0});
 
     ColorMapObject *map = GifMakeMapObject(1 << bits, indexed.palette.data());
     if (!map)
-        return fail(error, u"out of memory"_s);
+        return fail(u"out of memory"_s);
 
     QString why;
     const int fd = createPublicFile(path, &why);
     if (fd < 0) {
         GifFreeMapObject(map);
-        return fail(error, u"cannot create "_s + path + u": "_s + why);
+        return fail(u"cannot create "_s + path + u": "_s + why);
     }
     int status = 0;
     GifFileType *gif = EGifOpenFileHandle(fd, &status); // closes fd when it is closed itself
@@ -141,7 +139,7 @@ bool writeGif(const QImage &image, const QString &path, QString *error)
         ::close(fd);
         GifFreeMapObject(map);
         QFile::remove(path);
-        return fail(error, u"cannot create "_s + path + u": "_s + gifError(status));
+        return fail(u"cannot create "_s + path + u": "_s + gifError(status));
     }
     EGifSetGifVersion(gif, true);
     bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map) != GIF_ERROR
@@ -155,7 +153,7 @@ bool writeGif(const QImage &image, const QString &path, QString *error)
     if (!ok || !closed) {
         // A cut-off picture must not pass for a finished one.
         QFile::remove(path);
-        return fail(error, u"cannot write "_s + path + u": "_s + gifError(ok ? closeStatus : writeStatus));
+        return fail(u"cannot write "_s + path + u": "_s + gifError(ok ? closeStatus : writeStatus));
     }
-    return true;
+    return {};
 }

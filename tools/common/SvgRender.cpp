@@ -21,38 +21,36 @@ struct ContextRelease
     void operator()(cairo_t *context) const { cairo_destroy(context); }
 };
 
-QImage fail(QString *error, const QString &why)
+Result<QImage> fail(const QString &why)
 {
-    if (error)
-        *error = why;
-    return {};
+    return Result<QImage>::failure(why);
 }
 
-QImage fail(QString *error, GError *gerror)
+Result<QImage> fail(GError *gerror)
 {
     if (!gerror)
-        return fail(error, u"librsvg gave no reason"_s);
+        return fail(u"librsvg gave no reason"_s);
     const QString why = QString::fromUtf8(gerror->message);
     g_error_free(gerror);
-    return fail(error, why);
+    return fail(why);
 }
 
 } // namespace
 
-QImage renderSvg(const QByteArray &document, int size, QString *error)
+Result<QImage> renderSvg(const QByteArray &document, int size)
 {
     GError *gerror = nullptr;
     const std::unique_ptr<RsvgHandle, HandleRelease> handle(rsvg_handle_new_from_data(
         reinterpret_cast<const guint8 *>(document.constData()), gsize(document.size()), &gerror));
     if (!handle)
-        return fail(error, gerror);
+        return fail(gerror);
 
     gboolean hasViewBox = false;
     RsvgRectangle viewBox {};
     rsvg_handle_get_intrinsic_dimensions(handle.get(), nullptr, nullptr, nullptr, nullptr,
                                          &hasViewBox, &viewBox);
     if (!hasViewBox || viewBox.width <= 0 || viewBox.height <= 0)
-        return fail(error, u"no view box"_s);
+        return fail(u"no view box"_s);
     const double scale = size / std::max(viewBox.width, viewBox.height);
     const int width = std::max(1, qRound(viewBox.width * scale));
     const int height = std::max(1, qRound(viewBox.height * scale));
@@ -61,12 +59,12 @@ QImage renderSvg(const QByteArray &document, int size, QString *error)
     const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        return fail(error, QString::fromUtf8(cairo_status_to_string(cairo_surface_status(surface.get()))));
+        return fail(QString::fromUtf8(cairo_status_to_string(cairo_surface_status(surface.get()))));
     {
         const std::unique_ptr<cairo_t, ContextRelease> context(cairo_create(surface.get()));
         const RsvgRectangle viewport {0, 0, double(width), double(height)};
         if (!rsvg_handle_render_document(handle.get(), context.get(), &viewport, &gerror))
-            return fail(error, gerror);
+            return fail(gerror);
     }
     cairo_surface_flush(surface.get());
     return QImage(cairo_image_surface_get_data(surface.get()), width, height,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -7,4 +9,4 @@
 // Renders an SVG document so the longer side of its view box is `size` pixels.
 // librsvg draws it: the emoji sets and the artwork rely on clip paths, painted <use> copies,
 // masks and blur filters, which Qt's own SVG reader skips or gets wrong.
-QImage renderSvg(const QByteArray &document, int size, QString *error);
+Result<QImage> renderSvg(const QByteArray &document, int size);

@@ -5,28 +5,22 @@
 
 using namespace Qt::StringLiterals;
 
-const IconSet *IconSets::set(const QString &prefix, QString *error)
+Result<const IconSet *> IconSets::set(const QString &prefix)
 {
     const auto it = m_sets.find(prefix);
     if (it != m_sets.end())
-        return &it->second;
+        return static_cast<const IconSet *>(&it->second);
 
     const QString base = m_dir + u'/' + prefix + u'/';
     QFile iconsFile(base + u"icons.json"_s);
     QFile infoFile(base + u"info.json"_s);
-    if (!iconsFile.open(QIODevice::ReadOnly) || !infoFile.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = u"missing picture source: "_s + base + u"icons.json / info.json"_s;
-        return nullptr;
-    }
+    if (!iconsFile.open(QIODevice::ReadOnly) || !infoFile.open(QIODevice::ReadOnly))
+        return Result<const IconSet *>::failure(u"missing picture source: "_s + base + u"icons.json / info.json"_s);
     QJsonParseError parseError;
     const QJsonObject icons = QJsonDocument::fromJson(iconsFile.readAll(), &parseError).object();
     const QJsonObject info = QJsonDocument::fromJson(infoFile.readAll()).object();
-    if (icons.isEmpty() || info.isEmpty()) {
-        if (error)
-            *error = u"cannot read picture source "_s + base + u": "_s + parseError.errorString();
-        return nullptr;
-    }
+    if (icons.isEmpty() || info.isEmpty())
+        return Result<const IconSet *>::failure(u"cannot read picture source "_s + base + u": "_s + parseError.errorString());
 
     IconSet s;
     s.prefix = prefix;
@@ -42,12 +36,13 @@ const IconSet *IconSets::set(const QString &prefix, QString *error)
     s.aliases = icons.value(u"aliases"_s).toObject();
     s.width = icons.value(u"width"_s).toDouble(16);
     s.height = icons.value(u"height"_s).toDouble(16);
-    return &m_sets.emplace(prefix, std::move(s)).first->second;
+    return static_cast<const IconSet *>(&m_sets.emplace(prefix, std::move(s)).first->second);
 }
 
 QByteArray IconSets::svg(const QString &prefix, const QString &name)
 {
-    const IconSet *s = set(prefix, nullptr);
+    const Result<const IconSet *> found = set(prefix);
+    const IconSet *s = found ? *found : nullptr;
     if (!s)
         return {};
     // Aliases may chain and may add flips of their own.

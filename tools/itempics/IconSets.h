@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QImage>
 #include <QJsonObject>
 #include <QString>
@@ -27,7 +29,7 @@ public:
     explicit IconSets(const QString &dir) : m_dir(dir) { }
 
     // Loads the set on first use; a missing or broken file is fatal for the caller.
-    const IconSet *set(const QString &prefix, QString *error);
+    Result<const IconSet *> set(const QString &prefix);
     // A standalone SVG document for the icon, or empty when the name is unknown.
     QByteArray svg(const QString &prefix, const QString &name);
 

@@ -128,32 +128,27 @@ QImage shiftHue(const QImage &image, int degrees)
     return out;
 }
 
-QImage PictureMaker::make(const Shot &shot, int size, QString *error)
+Result<QImage> PictureMaker::make(const Shot &shot, int size)
 {
+    using Failure = Result<QImage>;
     QImage image;
     if (shot.prefix == u"draw") {
         // Drawings are laid out in a 100-unit box inside a view box of 150, so leaves and
         // flames may stick out of the box.
         const QString path = m_drawings + u'/' + shot.name + u'-' + QString::number(shot.variant) + u".svg"_s;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = u"no drawing "_s + path;
-            return {};
-        }
-        QString why;
-        image = trimmed(renderSvg(file.readAll(), size * 3 / 2, &why));
-        if (image.isNull()) {
-            *error = path + u" did not render"_s + (why.isEmpty() ? QString() : u": "_s + why);
-            return {};
-        }
+        if (!file.open(QIODevice::ReadOnly))
+            return Failure::failure(u"no drawing "_s + path);
+        const Result<QImage> drawn = renderSvg(file.readAll(), size * 3 / 2);
+        if (!drawn)
+            return Failure::failure(path + u" did not render: "_s + drawn.problem());
+        image = trimmed(*drawn);
     } else {
-        if (!m_sets.set(shot.prefix, error))
-            return {};
+        if (const Result<const IconSet *> set = m_sets.set(shot.prefix); !set)
+            return Failure::failure(set.problem());
         QByteArray svg = m_sets.svg(shot.prefix, shot.name);
-        if (svg.isEmpty()) {
-            *error = u"icon "_s + shot.prefix + u':' + shot.name + u" not found"_s;
-            return {};
-        }
+        if (svg.isEmpty())
+            return Failure::failure(u"icon "_s + shot.prefix + u':' + shot.name + u" not found"_s);
         if (!shot.swaps.isEmpty()) {
             QString text = QString::fromUtf8(svg);
             for (const auto &[from, to] : shot.swaps) {
@@ -163,13 +158,10 @@ QImage PictureMaker::make(const Shot &shot, int size, QString *error)
             }
             svg = text.toUtf8();
         }
-        QString why;
-        image = trimmed(renderSvg(svg, size, &why));
-        if (image.isNull()) {
-            *error = u"icon "_s + shot.prefix + u':' + shot.name + u" did not render"_s
-                + (why.isEmpty() ? QString() : u": "_s + why);
-            return {};
-        }
+        const Result<QImage> drawn = renderSvg(svg, size);
+        if (!drawn)
+            return Failure::failure(u"icon "_s + shot.prefix + u':' + shot.name + u" did not render: "_s + drawn.problem());
+        image = trimmed(*drawn);
         if (!shot.paint.isEmpty())
             image = colourSilhouette(image, shot.paint);
     }

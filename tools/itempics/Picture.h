@@ -11,7 +11,7 @@ class PictureMaker
 public:
     // drawings: the folder of our own drawings, "name-N.svg" for "draw:name.N".
     PictureMaker(IconSets &sets, const QString &drawings) : m_sets(sets), m_drawings(drawings) { }
-    QImage make(const Shot &shot, int size, QString *error);
+    Result<QImage> make(const Shot &shot, int size);
 
 private:
     IconSets &m_sets;

@@ -2,13 +2,11 @@
 
 using namespace Qt::StringLiterals;
 
-bool parseShot(const QString &text, Shot *shot, QString *error)
+Result<Shot> parseShot(const QString &text)
 {
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty()) {
-        *error = u"empty picture entry"_s;
-        return false;
-    }
+    if (words.isEmpty()) 
+        return Result<Shot>::failure(u"empty picture entry"_s);
     Shot s;
     const QString source = words.first();
     s.prefix = source.section(u':', 0, 0);
@@ -17,10 +15,8 @@ bool parseShot(const QString &text, Shot *shot, QString *error)
         s.variant = s.name.section(u'.', 1).toInt();
         s.name = s.name.section(u'.', 0, 0);
     }
-    if (s.prefix.isEmpty() || s.name.isEmpty()) {
-        *error = u"bad picture source: "_s + text;
-        return false;
-    }
+    if (s.prefix.isEmpty() || s.name.isEmpty()) 
+        return Result<Shot>::failure(u"bad picture source: "_s + text);
     for (const QString &w : words.mid(1)) {
         Scene scene;
         if (w == u"flip")
@@ -58,11 +54,8 @@ bool parseShot(const QString &text, Shot *shot, QString *error)
             s.paint = w.mid(6);
         else if (sceneFromName(w, &scene))
             s.scene = scene;
-        else {
-            *error = u"unknown word \""_s + w + u"\" in picture entry: "_s + text;
-            return false;
-        }
+        else 
+            return Result<Shot>::failure(u"unknown word \""_s + w + u"\" in picture entry: "_s + text);
     }
-    *shot = s;
-    return true;
+    return s;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include "Scene.h"
 
 #include <QList>
@@ -35,4 +37,4 @@ struct Shot
     std::optional<Placement> place;
 };
 
-bool parseShot(const QString &text, Shot *shot, QString *error);
+Result<Shot> parseShot(const QString &text);

@@ -86,16 +86,15 @@ int main(int argc, char **argv)
             return fail(u"item "_s + item.word + u" needs nine pictures"_s);
         QList<Shot> plan;
         for (const QString &text : item.shots) {
-            Shot shot;
-            QString error;
-            if (!parseShot(text, &shot, &error))
-                return fail(item.word + u": "_s + error);
-            if (shot.prefix != u"draw" && !prefixes.contains(shot.prefix)) {
-                if (!sets.set(shot.prefix, &error))
-                    return fail(error);
-                prefixes.append(shot.prefix);
+            const Result<Shot> shot = parseShot(text);
+            if (!shot)
+                return fail(item.word + u": "_s + shot.problem());
+            if (shot->prefix != u"draw" && !prefixes.contains(shot->prefix)) {
+                if (const Result<const IconSet *> set = sets.set(shot->prefix); !set)
+                    return fail(set.problem());
+                prefixes.append(shot->prefix);
             }
-            plan.append(shot);
+            plan.append(*shot);
         }
         plans.append(plan);
     }
@@ -117,16 +116,15 @@ int main(int argc, char **argv)
                 scene = *shot.scene;
             else if (!sceneFromName(scenes.value(k % std::max<qsizetype>(1, scenes.size())), &scene))
                 return fail(item.word + u": unknown background in \""_s + item.scenes + u'"');
-            QString error;
             const int size = shot.layout == Layout::Near ? 720 : 480;
-            const QImage picture = maker.make(shot, size, &error);
-            if (picture.isNull())
-                return fail(item.word + u": "_s + error);
-            const QImage tile = composeTile(picture, shot, shot.place.value_or(item.place), scene,
+            const Result<QImage> picture = maker.make(shot, size);
+            if (!picture)
+                return fail(item.word + u": "_s + picture.problem());
+            const QImage tile = composeTile(*picture, shot, shot.place.value_or(item.place), scene,
                                             quint32(item.number * 97 + k));
             const QString path = dir + u'/' + QString::number(k + 1) + u".gif"_s;
-            if (!writeGif(tile, path, &error))
-                return fail(path + u": "_s + error);
+            if (const Result<> written = writeGif(tile, path); !written)
+                return fail(written.problem());
             counts[setLabel(shot)] += 1;
         }
         QStringList parts;
@@ -155,7 +153,7 @@ int main(int argc, char **argv)
                       "picture sets (Iconify JSON packages). They were scaled, cropped, mirrored, turned,\n"
                       "sometimes recoloured, and set on backgrounds drawn by the generator.\n\n"_s;
     for (const QString &prefix : std::as_const(prefixes)) {
-        const IconSet *s = sets.set(prefix, nullptr);
+        const IconSet *s = *sets.set(prefix); // every one was read before anything was made
         credits += u"- "_s + s->name + u" ("_s + prefix + u")\n    author:  "_s + s->author + u" <"_s
             + s->authorUrl + u">\n    licence: "_s + s->licence + u" (" + s->licenceSpdx + u")  "_s
             + s->licenceUrl + u"\n    items:   "_s;
