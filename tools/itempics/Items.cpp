@@ -15,7 +15,7 @@ const QList<Item> &items()
         {2, u"狮子"_s, Placement::Float, u"savanna lemon grass peach sunset cream savanna mint grass"_s,
          {u"noto:lion face"_s, u"twemoji:lion face"_s, u"game-icons:lion paint=#e0a040|.5|#c98a2e/#f6d99a stand"_s,
           u"emojione:lion face"_s, u"noto-v1:lion face"_s, u"fluent-emoji-flat:lion face"_s,
-          u"streamline-emojis:lion-face face"_s, u"openmoji:lion face"_s, u"noto:lion near@0.5,0.55"_s}},
+          u"streamline-emojis:lion-face face"_s, u"fluent-emoji:lion face"_s, u"noto:lion near@0.5,0.55"_s}},
         {3, u"猎豹"_s, Placement::Stand, u"savanna grass savanna lemon grass savanna peach forest savanna"_s,
          {u"noto:leopard"_s, u"twemoji:leopard"_s, u"fxemoji:leopardside flip"_s, u"openmoji:leopard"_s,
           u"fluent-emoji-flat:leopard"_s, u"emojione:leopard face"_s, u"noto-v1:leopard"_s,
