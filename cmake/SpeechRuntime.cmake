@@ -47,9 +47,10 @@ add_custom_target(kws_model
   COMMENT "Checking the keyword-spotting model"
   VERBATIM)
 
-# Built from the two sources it needs rather than the core library, which waits for its output.
+# Built from the sources it needs rather than the speech library, which waits for its output.
 add_executable(pinyintable
-  ${CMAKE_SOURCE_DIR}/tools/pinyintable/main.cpp ${SPEECH_KWS_DIR}/PinyinTable.cpp ${SPEECH_KWS_DIR}/Pinyin.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/pinyintable/main.cpp ${SPEECH_KWS_DIR}/PinyinTable.cpp ${SPEECH_KWS_DIR}/Pinyin.cpp
+  ${CMAKE_SOURCE_DIR}/src/core/DataFile.cpp)
 target_include_directories(pinyintable PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(pinyintable PRIVATE Qt6::Core)
 miraduoka_strict(pinyintable)

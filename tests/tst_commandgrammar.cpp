@@ -1,5 +1,6 @@
 #include "speech/CommandGrammar.h"
 #include "speech/SpeechError.h"
+#include "support/NamedPipe.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void hostile_data();
     void hostile();
     void hugeFileIsRefusedUnread();
+    void namedPipeIsRefusedUnopened();
 };
 
 static QStringList topLevelTexts(const CommandGrammar &g)
@@ -219,6 +221,19 @@ void TestCommandGrammar::hugeFileIsRefusedUnread()
         QFAIL("a huge file was accepted");
     } catch (const speech::SpeechError &e) {
         QVERIFY2(e.message().contains(u"too large"_s), qPrintable(e.message()));
+    }
+}
+
+void TestCommandGrammar::namedPipeIsRefusedUnopened()
+{
+    // Opening a pipe to read waits for a writer that never comes.
+    QTemporaryDir dir;
+    const NamedPipe pipe(dir.filePath(u"1_main.xml"_s));
+    try {
+        CommandGrammar::load(dir.filePath(u"1_main.xml"_s));
+        QFAIL("a named pipe was read as a command set");
+    } catch (const speech::SpeechError &e) {
+        QVERIFY2(e.message().contains(u"1_main.xml"_s) && e.message().contains(u"命名管道"_s), qPrintable(e.message()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "support/GameFixture.h"
+#include "support/NamedPipe.h"
 
 #include "scenes/SceneForm.h"
 #include "ui/ImageControl.h"
@@ -343,6 +344,10 @@ void TestSceneForm::badData_data()
         << u"lock 999/4/2.gif"_s << QList<int>{4, 1, 1, 1, 1, 1, 1, 1, 1} << u"Permission denied"_s;
     QTest::newRow("GIF cut short: not shown half-drawn")
         << u"cut 999/4/6.gif"_s << QList<int>{4, 4, 4, 4, 4, 1, 1, 1, 1} << u"不完整"_s;
+    // Opening a named pipe to read would wait for a writer for good.
+    QTest::newRow("index is a named pipe") << u"pipe pictext.ini"_s << QList<int>(9, -1) << u"命名管道"_s;
+    QTest::newRow("picture is a named pipe")
+        << u"pipe 999/4/3.gif"_s << QList<int>{4, 4, 1, 1, 1, 1, 1, 1, 1} << u"命名管道"_s;
 }
 
 void TestSceneForm::badData()
@@ -367,6 +372,9 @@ void TestSceneForm::badData()
     std::optional<UnreadableFile> locked;
     if (damage.startsWith(u"lock "_s))
         locked.emplace(m_game->folder, damage.mid(5));
+    std::optional<NamedPipe> pipe;
+    if (damage.startsWith(u"pipe "_s))
+        pipe.emplace(m_game->folder.path(damage.mid(5)));
 
     SceneForm *scene = open(ScreenId::Form2);
     m_game->say(u"老虎"_s);

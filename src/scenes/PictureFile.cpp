@@ -1,7 +1,8 @@
 #include "PictureFile.h"
 
+#include "core/DataFile.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 using namespace Qt::StringLiterals;
@@ -25,13 +26,13 @@ bool gifIsWhole(const QByteArray &bytes)
 
 Picture read(const QString &path)
 {
-    QFile file(path);
-    // The system's own words: "No such file or directory" is not "Permission denied".
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(path, file.errorString());
-    if (file.size() > MaxBytes)
+    DataFile::Contents file = DataFile::read(path, MaxBytes);
+    if (file.refusal == DataFile::Contents::Refusal::TooLarge)
         return refused(path, u"文件太大，不像一张图片"_s);
-    QByteArray bytes = file.read(MaxBytes + 1);
+    // The system's own words: "No such file or directory" is not "Permission denied".
+    if (!file.ok())
+        return refused(path, file.reason);
+    QByteArray &bytes = file.bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

@@ -1,8 +1,7 @@
 #include "PictureIndex.h"
 
+#include "core/DataFile.h"
 #include "core/LegacyText.h"
-
-#include <QFile>
 
 #include <cmath>
 
@@ -12,14 +11,13 @@ namespace scenes::PictureIndex {
 
 Text read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QString(), u"无法打开图片索引文件 "_s + path + u"（"_s + file.errorString() + u"）"_s};
     // Looked at before anything is read: the real index is a few kilobytes.
-    if (file.size() > MaxBytes) {
-        return {QString(), u"图片索引文件 "_s + path + u" 太大（%1 MB），不像图片索引"_s.arg(file.size() / (1024 * 1024))};
-    }
-    const QByteArray bytes = file.read(MaxBytes + 1);
+    const DataFile::Contents file = DataFile::read(path, MaxBytes);
+    if (file.refusal == DataFile::Contents::Refusal::TooLarge)
+        return {QString(), u"图片索引文件 "_s + path + u" 太大（%1 MB），不像图片索引"_s.arg(file.size / (1024 * 1024))};
+    if (!file.ok())
+        return {QString(), u"无法打开图片索引文件 "_s + path + u"（"_s + file.reason + u"）"_s};
+    const QByteArray &bytes = file.bytes;
     const QString text = decodeLegacyText(bytes, "GBK");
     if (text.isNull()) {
         // Not GBK (a file saved as UTF-8, for instance): decode what can be decoded, so the

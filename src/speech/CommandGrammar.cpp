@@ -1,9 +1,9 @@
 #include "CommandGrammar.h"
 
 #include "SpeechError.h"
+#include "core/DataFile.h"
 #include "core/LegacyText.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
@@ -405,14 +405,14 @@ CommandGrammar CommandGrammar::parse(const QByteArray &xml)
 
 CommandGrammar CommandGrammar::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(u"cannot open "_s + path + u": "_s + file.errorString());
     // Looked at before anything is read: a huge file is refused at no cost.
-    if (file.size() > MaxFileBytes)
+    const DataFile::Contents file = DataFile::read(path, MaxFileBytes);
+    if (file.refusal == DataFile::Contents::Refusal::TooLarge)
         fail(path + u": the file is too large for a command set"_s);
+    if (!file.ok())
+        fail(u"cannot open "_s + path + u": "_s + file.reason);
     try {
-        return parse(file.read(MaxFileBytes + 1));
+        return parse(file.bytes);
     } catch (const SpeechError &e) {
         throw SpeechError(path + u": "_s + e.message());
     }

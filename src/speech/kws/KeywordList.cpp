@@ -1,6 +1,7 @@
 #include "KeywordList.h"
 
-#include <QFile>
+#include "core/DataFile.h"
+
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -145,10 +146,8 @@ std::optional<QString> KeywordList::phraseFor(const QString &tag) const
 QSet<QString> readModelTokens(const QString &tokensPath)
 {
     QSet<QString> tokens;
-    QFile file(tokensPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return tokens;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    const DataFile::Contents file = DataFile::read(tokensPath, 4 * 1024 * 1024);
+    for (const QByteArray &line : file.bytes.split('\n')) {
         const QByteArray token = line.trimmed().split(' ').front();
         // Blank, start/end, unknown and the disambiguation symbols are not sounds.
         if (!token.isEmpty() && !token.startsWith('<') && !token.startsWith('#'))
