@@ -47,6 +47,37 @@ add_custom_target(kws_model
   COMMENT "Checking the keyword-spotting model"
   VERBATIM)
 
+# The model files as this build puts them in the program folder, by name, size and SHA-256:
+# a model that is not these files (replaced, or damaged) is loaded on trial in a child
+# process first, as a damaged model can make the speech library end the process.
+set(RECORDED_MODEL "")
+file(GLOB _model_files RELATIVE ${MIRADUOKA_MODEL_DIR} ${MIRADUOKA_MODEL_DIR}/*.onnx ${MIRADUOKA_MODEL_DIR}/tokens.txt)
+foreach(name ${_model_files})
+  file(SIZE ${MIRADUOKA_MODEL_DIR}/${name} size)
+  file(SHA256 ${MIRADUOKA_MODEL_DIR}/${name} sum)
+  string(APPEND RECORDED_MODEL "    {\"${name}\", ${size}, \"${sum}\"},\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MIRADUOKA_MODEL_DIR}/${name})
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/RecordedRuntime.h CONTENT [[
+// Made by cmake/SpeechRuntime.cmake: the speech runtime as the build put it in the program folder.
+#pragma once
+
+namespace speech::recorded {
+
+struct File
+{
+    const char *name;
+    long long size;
+    const char *sha256;
+};
+
+inline constexpr File model[] = {
+@RECORDED_MODEL@};
+
+} // namespace speech::recorded
+]] @ONLY)
+target_include_directories(miraduoka_speech PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+
 # Built from the sources it needs rather than the speech library, which waits for its output.
 add_executable(pinyintable
   ${CMAKE_SOURCE_DIR}/tools/pinyintable/main.cpp ${SPEECH_KWS_DIR}/PinyinTable.cpp ${SPEECH_KWS_DIR}/Pinyin.cpp

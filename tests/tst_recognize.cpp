@@ -159,6 +159,22 @@ private Q_SLOTS:
         QTest::newRow("a model that does not load")
             << u"garble models/kws-zh/encoder-epoch-12-avg-2-chunk-16-left-64.int8.onnx"_s << u"2_animals.xml"_s
             << u"encoder"_s;
+        // The speech library ends the process itself when the model's tokens do not have what
+        // it needs.
+        QTest::newRow("tokens.txt emptied") << u"empty models/kws-zh/tokens.txt"_s << u"2_animals.xml"_s
+                                            << u"tokens.txt"_s;
+        QTest::newRow("tokens.txt of random bytes") << u"garble models/kws-zh/tokens.txt"_s << u"2_animals.xml"_s
+                                                    << u"tokens.txt"_s;
+        QTest::newRow("tokens.txt without a token the spotter needs")
+            << u"drop A from models/kws-zh/tokens.txt"_s << u"2_animals.xml"_s << u"tokens.txt"_s;
+        // A model file swapped for another of the model's files: the library crashes on an
+        // encoder of no known kind, and ends the process on a decoder without its vocabulary.
+        QTest::newRow("the encoder swapped for the decoder")
+            << u"swap models/kws-zh/encoder-epoch-12-avg-2-chunk-16-left-64.int8.onnx"_s << u"2_animals.xml"_s
+            << u"crashed"_s;
+        QTest::newRow("the decoder swapped for the joiner")
+            << u"swap models/kws-zh/decoder-epoch-12-avg-2-chunk-16-left-64.onnx"_s << u"2_animals.xml"_s
+            << u"ended"_s;
         QTest::newRow("tokens.txt cut to its first seven lines")
             << u"cut models/kws-zh/tokens.txt"_s << u"2_animals.xml"_s << u"老虎"_s;
     }
@@ -183,6 +199,11 @@ private Q_SLOTS:
         } else if (damage.startsWith(u"halve "_s)) {
             const QByteArray whole = DamagedFolder::builtFile(part);
             folder.replace(part, whole.left(whole.size() / 2));
+        } else if (damage.startsWith(u"swap "_s)) {
+            const QString other = part.contains(u"encoder"_s)
+                ? u"models/kws-zh/decoder-epoch-12-avg-2-chunk-16-left-64.onnx"_s
+                : u"models/kws-zh/joiner-epoch-12-avg-2-chunk-16-left-64.int8.onnx"_s;
+            folder.replace(part, DamagedFolder::builtFile(other));
         } else if (damage.startsWith(u"cut "_s)) {
             folder.replace(part, DamagedFolder::builtFile(part).split('\n').mid(0, 7).join('\n') + '\n');
         } else if (damage.startsWith(u"drop A "_s)) {

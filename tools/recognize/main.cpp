@@ -68,7 +68,11 @@ int main(int argc, char **argv)
     service.installRecognizer(keywordSpotterDescription(), [config] {
         return std::make_unique<KeywordSpotterEngine>(config, nullptr);
     });
-    const auto tell = [&err](const QString &message) { err << "recognize: " << message << Qt::endl; };
+    QStringList told;
+    const auto tell = [&err, &told](const QString &message) {
+        err << "recognize: " << message << Qt::endl;
+        told << message;
+    };
     QObject::connect(&service, &SpeechService::notice, &app, tell);
     QObject::connect(&service, &SpeechService::deviceNotice, &app, tell);
 
@@ -106,7 +110,8 @@ int main(int argc, char **argv)
         // Results queued before the end of the file are handled by now; this makes sure.
         QCoreApplication::processEvents();
         if (!cannotHear.isEmpty()) {
-            err << "recognize: nothing can be heard: " << cannotHear << Qt::endl;
+            err << "recognize: nothing can be heard" << (told.contains(cannotHear) ? QString() : u": "_s + cannotHear)
+                << Qt::endl;
             return 1;
         }
         out << wav << '\t' << heard.join(u' ') << Qt::endl;

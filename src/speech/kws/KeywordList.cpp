@@ -1,6 +1,6 @@
 #include "KeywordList.h"
 
-#include "core/DataFile.h"
+#include "ModelTokens.h"
 
 #include <QRegularExpression>
 
@@ -145,15 +145,7 @@ std::optional<QString> KeywordList::phraseFor(const QString &tag) const
 
 QSet<QString> readModelTokens(const QString &tokensPath)
 {
-    QSet<QString> tokens;
-    const DataFile::Contents file = DataFile::read(tokensPath, 4 * 1024 * 1024);
-    for (const QByteArray &line : file.bytes.split('\n')) {
-        const QByteArray token = line.trimmed().split(' ').front();
-        // Blank, start/end, unknown and the disambiguation symbols are not sounds.
-        if (!token.isEmpty() && !token.startsWith('<') && !token.startsWith('#'))
-            tokens.insert(QString::fromUtf8(token));
-    }
-    return tokens;
+    return ModelTokens::read(tokensPath).sounds();
 }
 
 } // namespace speech
