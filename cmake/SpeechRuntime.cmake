@@ -47,9 +47,17 @@ add_custom_target(kws_model
   COMMENT "Checking the keyword-spotting model"
   VERBATIM)
 
-# The model files as this build puts them in the program folder, by name, size and SHA-256:
-# a model that is not these files (replaced, or damaged) is loaded on trial in a child
-# process first, as a damaged model can make the speech library end the process.
+# The libraries and the model files as this build puts them in the program folder, by name,
+# size and SHA-256. The game loads no library that differs (a copy cut short crashes the
+# loader), and loads a model that differs (replaced, or damaged) on trial in a child process
+# first, as a damaged model can make the speech library end the process.
+set(RECORDED_LIBRARIES "")
+foreach(lib libsherpa-onnx-c-api.so libonnxruntime.so)
+  file(SIZE ${SHERPA_ONNX_DIR}/${lib} size)
+  file(SHA256 ${SHERPA_ONNX_DIR}/${lib} sum)
+  string(APPEND RECORDED_LIBRARIES "    {\"${lib}\", ${size}, \"${sum}\"},\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SHERPA_ONNX_DIR}/${lib})
+endforeach()
 set(RECORDED_MODEL "")
 file(GLOB _model_files RELATIVE ${MIRADUOKA_MODEL_DIR} ${MIRADUOKA_MODEL_DIR}/*.onnx ${MIRADUOKA_MODEL_DIR}/tokens.txt)
 foreach(name ${_model_files})
@@ -70,6 +78,9 @@ struct File
     long long size;
     const char *sha256;
 };
+
+inline constexpr File libraries[] = {
+@RECORDED_LIBRARIES@};
 
 inline constexpr File model[] = {
 @RECORDED_MODEL@};

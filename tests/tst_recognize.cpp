@@ -177,6 +177,11 @@ private Q_SLOTS:
             << u"ended"_s;
         QTest::newRow("tokens.txt cut to its first seven lines")
             << u"cut models/kws-zh/tokens.txt"_s << u"2_animals.xml"_s << u"老虎"_s;
+        // A copy cut short crashed the loader (SIGBUS) before any check.
+        QTest::newRow("onnxruntime cut short") << u"halve lib/libonnxruntime.so"_s << u"2_animals.xml"_s
+                                               << u"libonnxruntime.so"_s;
+        QTest::newRow("the C API cut short") << u"halve lib/libsherpa-onnx-c-api.so"_s << u"2_animals.xml"_s
+                                             << u"libsherpa-onnx-c-api.so"_s;
     }
     void cannotHearEndsWithAReason()
     {
