@@ -41,6 +41,10 @@ private Q_SLOTS:
         // Moved to fit, as a browser shows it: no more to decode than a frame that fits.
         QTest::newRow("a frame of the picture's size, out of place")
             << item << QList<QRect>{{100, 50, 109, 120}} << QString();
+        // The reader reports no size for a GIF whose first frame has no height: the size of
+        // the picture itself counts.
+        QTest::newRow("a picture of 10093×256 with an empty first frame")
+            << QSize(10093, 256) << QList<QRect>{{39, 1, 1, 0}} << u"10093×256"_s;
         // Each frame fits, but together they are more to decode than a picture may cost.
         QTest::newRow("many full frames of the largest picture")
             << QSize(4096, 4096) << QList<QRect>(3, QRect(0, 0, 4096, 4096)) << u"帧"_s;

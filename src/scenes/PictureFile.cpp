@@ -105,6 +105,10 @@ QString gifProblem(const QByteArray &bytes)
         return u"文件不完整"_s;
     if (layout.state == GifLayout::State::Garbled)
         return u"GIF 文件内容有误"_s;
+    // The reader reports no size for some GIFs (a first frame without height): its own
+    // size counts as well.
+    if (layout.screen.width() > MaxSide || layout.screen.height() > MaxSide)
+        return u"图片太大：%1×%2"_s.arg(layout.screen.width()).arg(layout.screen.height());
     qint64 pixels = 0;
     for (const QRect &frame : layout.frames) {
         if (frame.width() > layout.screen.width() || frame.height() > layout.screen.height()) {
@@ -144,6 +148,9 @@ Picture read(const QString &path)
     const QImage image = reader.read();
     if (image.isNull())
         return refused(path, reader.errorString());
+    // A size the reader could not tell beforehand.
+    if (image.width() > MaxSide || image.height() > MaxSide)
+        return refused(path, u"图片太大：%1×%2"_s.arg(image.width()).arg(image.height()));
     return {image, QString()};
 }
 
