@@ -44,6 +44,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Mandarin keyword-spotting model; everything can also be clicked.\n"
   "Parents can replace the pictures and the words in /usr/lib/miraduoka.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Strips the programs (install(TARGETS)) only: the speech libraries under lib/ must stay byte
+# for byte as the build recorded them, or the game takes them for damaged copies.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

@@ -47,7 +47,49 @@ add_custom_target(kws_model
   COMMENT "Checking the keyword-spotting model"
   VERBATIM)
 
-# Built from the two sources it needs rather than the core library, which waits for its output.
+# The libraries and the model files as this build puts them in the program folder, by name,
+# size and SHA-256. The game loads no library that differs (a copy cut short crashes the
+# loader), and loads a model that differs (replaced, or damaged) on trial in a child process
+# first, as a damaged model can make the speech library end the process.
+set(RECORDED_LIBRARIES "")
+foreach(lib libsherpa-onnx-c-api.so libonnxruntime.so)
+  file(SIZE ${SHERPA_ONNX_DIR}/${lib} size)
+  file(SHA256 ${SHERPA_ONNX_DIR}/${lib} sum)
+  string(APPEND RECORDED_LIBRARIES "    {\"${lib}\", ${size}, \"${sum}\"},\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SHERPA_ONNX_DIR}/${lib})
+endforeach()
+set(RECORDED_MODEL "")
+file(GLOB _model_files RELATIVE ${MIRADUOKA_MODEL_DIR} ${MIRADUOKA_MODEL_DIR}/*.onnx ${MIRADUOKA_MODEL_DIR}/tokens.txt)
+foreach(name ${_model_files})
+  file(SIZE ${MIRADUOKA_MODEL_DIR}/${name} size)
+  file(SHA256 ${MIRADUOKA_MODEL_DIR}/${name} sum)
+  string(APPEND RECORDED_MODEL "    {\"${name}\", ${size}, \"${sum}\"},\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MIRADUOKA_MODEL_DIR}/${name})
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/RecordedRuntime.h CONTENT [[
+// Made by cmake/SpeechRuntime.cmake: the speech runtime as the build put it in the program folder.
+#pragma once
+
+namespace speech::recorded {
+
+struct File
+{
+    const char *name;
+    long long size;
+    const char *sha256;
+};
+
+inline constexpr File libraries[] = {
+@RECORDED_LIBRARIES@};
+
+inline constexpr File model[] = {
+@RECORDED_MODEL@};
+
+} // namespace speech::recorded
+]] @ONLY)
+target_include_directories(miraduoka_speech PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+
+# Built from the sources it needs rather than the speech library, which waits for its output.
 add_executable(pinyintable
   ${CMAKE_SOURCE_DIR}/tools/pinyintable/main.cpp
   ${CMAKE_SOURCE_DIR}/tools/pinyintable/PinyinTableBuilder.cpp ${CMAKE_SOURCE_DIR}/tools/pinyintable/PinyinTableBuilder.h

@@ -6,7 +6,8 @@
 #                                                             stops at the first finding
 #   scripts/fuzz.sh --minutes M [--build DIR] [target...]   M minutes each, going on past findings,
 #                                                             growing a corpus kept in DIR/fuzz/corpus
-# Targets: commandset pictureindex wav pinyin (all by default); DIR is build-asan by default.
+# Targets: commandset pictureindex wav pinyin picture tokens (all by default); DIR is build-asan
+# by default.
 # Findings (crash-*, timeout-*, oom-*) land in DIR/fuzz/findings/<target>/, the output in
 # DIR/fuzz/logs/<target>.log. Prints one line per target (runs, findings, peak memory) and exits
 # non-zero when any target found something.
@@ -27,7 +28,7 @@ if [ -z "$runs" ] && [ -z "$minutes" ]; then
   echo "usage: $0 --runs N | --minutes M [--build DIR] [target...]" >&2
   exit 2
 fi
-[ ${#targets[@]} -gt 0 ] || targets=(commandset pictureindex wav pinyin)
+[ ${#targets[@]} -gt 0 ] || targets=(commandset pictureindex wav pinyin picture tokens)
 
 fuzz="$build/fuzz"
 # The targets that read files write each input to a temporary file: keep those in memory.
@@ -41,8 +42,8 @@ for target in "${targets[@]}"; do
   [ -x "$program" ] || { echo "$program is missing: build with -DMIRADUOKA_FUZZ=ON" >&2; exit 2; }
   options=("${common[@]}")
   [ -f "$fuzz/$target.dict" ] && options+=("-dict=$fuzz/$target.dict")
-  # Deep nesting in a command set needs room to show.
-  [ "$target" = commandset ] && options+=(-max_len=65536)
+  # Deep nesting in a command set, and a picture's frames, need room to show.
+  case "$target" in commandset | picture) options+=(-max_len=65536) ;; esac
   findings="$fuzz/findings/$target"
   log="$fuzz/logs/$target.log"
   mkdir -p "$findings" "$(dirname "$log")"

@@ -207,6 +207,34 @@ private Q_SLOTS:
         QVERIFY(m_notices.front().contains(u"🐯猫"_s));
     }
 
+    // A model whose token table was cut short can say almost none of the words: the parent
+    // gets one note naming them all, not one per word.
+    void manyUnsayableWordsMakeOneNote()
+    {
+        QTemporaryDir cut;
+        QDir(cut.path()).mkpath(u"models/kws-zh"_s);
+        for (const QString &name : QDir(m_config.modelDir).entryList({u"*.onnx"_s}, QDir::Files))
+            QVERIFY(QFile::link(m_config.modelDir + u'/' + name, cut.filePath(u"models/kws-zh/"_s + name)));
+        QFile tokens(m_config.modelDir + u"/tokens.txt"_s);
+        QVERIFY(tokens.open(QIODevice::ReadOnly));
+        QByteArray first20;
+        for (int i = 0; i < 20; ++i)
+            first20 += tokens.readLine();
+        QFile shortTokens(cut.filePath(u"models/kws-zh/tokens.txt"_s));
+        QVERIFY(shortTokens.open(QIODevice::WriteOnly) && shortTokens.write(first20) == first20.size());
+        shortTokens.close();
+        m_config.modelDir = cut.filePath(u"models/kws-zh"_s);
+
+        open(u"scene"_s, u"scene.xml"_s);
+        activate(u"scene"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_notices.isEmpty(), 60000);
+        QTest::qWait(500);
+        m_config = KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR));
+        QCOMPARE(m_notices.size(), 1);
+        for (const QString &word : {u"老虎"_s, u"帮助"_s, u"退出"_s})
+            QVERIFY2(m_notices.front().contains(word), qPrintable(m_notices.front()));
+    }
+
     // The engine may go at any moment: while its model is still loading, or while a file
     // is being heard; and a second source simply replaces the first.
     void engineLifetime_data()

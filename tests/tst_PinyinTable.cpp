@@ -1,6 +1,8 @@
 #include "speech/SpeechError.h"
 #include "speech/kws/PinyinTable.h"
+#include "support/NamedPipe.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +92,19 @@ private Q_SLOTS:
         QString named;
         QVERIFY(m_table->pronounce(text, &named).isEmpty());
         QCOMPARE(named, unknown);
+    }
+
+    // A table that is no file is refused unopened; the words then wait for their readings.
+    void namedPipeIsRefused()
+    {
+        QTemporaryDir dir;
+        const NamedPipe pipe(dir.filePath(u"pinyin-zh.txt"_s));
+        try {
+            PinyinTable::load(dir.filePath(u"pinyin-zh.txt"_s));
+            QFAIL("a named pipe was read as the pinyin table");
+        } catch (const SpeechError &e) {
+            QVERIFY2(e.message().contains(u"命名管道"_s), qPrintable(e.message()));
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 #include "speech/CommandGrammar.h"
 #include "speech/SpeechError.h"
+#include "support/NamedPipe.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void hostile_data();
     void hostile();
     void hugeFileIsRefusedUnread();
+    void namedPipeIsRefusedUnopened();
 };
 
 static QStringList topLevelTexts(const CommandGrammar &g)
@@ -91,6 +93,11 @@ void TestCommandGrammar::phrases_data()
     QTest::newRow("UTF-16 with byte-order mark")
         << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
         << QStringList{u"退出"_s};
+    QTest::newRow("an entity for a word, used twice")
+        << R"(<?xml version="1.0" encoding="UTF-8"?>
+              <!DOCTYPE GRAMMAR [<!ENTITY tiger "老虎"><!ENTITY big "大&tiger;">]>
+              <GRAMMAR><RULE NAME="a" TOPLEVEL="ACTIVE"><L><P>&tiger;</P><P DISP="&big;">da lao hu</P></L></RULE></GRAMMAR>)"_ba
+        << QStringList{u"老虎"_s, u"大老虎"_s};
 }
 
 void TestCommandGrammar::phrases()
@@ -196,6 +203,24 @@ void TestCommandGrammar::hostile_data()
     }
     manyRules += "</GRAMMAR>";
     QTest::newRow("many rules, each small") << manyRules << u"too many phrases"_s;
+
+    // Entities are written out before anything else sees the text; each is capped by the XML
+    // reader, but not what they stand for together.
+    const auto withEntities = [&](const QByteArray &declarations, const QByteArray &rule) -> QByteArray {
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE GRAMMAR [" + declarations + "]>\n" + head + rule + tail;
+    };
+    const QByteArray fourThousand = "<!ENTITY e \"" + QByteArray("a").repeated(4000) + "\">";
+    QTest::newRow("an entity of 4,000 characters, used 2,000 times")
+        << withEntities(fourThousand, "<P>" + QByteArray("&e;").repeated(2000) + "</P>") << u"entities"_s;
+    QTest::newRow("the same in an attribute")
+        << withEntities(fourThousand, "<P DISP=\"" + QByteArray("&e;").repeated(2000) + "\">x</P>") << u"entities"_s;
+    QTest::newRow("the same spread over many phrases")
+        << withEntities(fourThousand, "<L>" + QByteArray("<P>&e;</P>").repeated(2000) + "</L>") << u"entities"_s;
+    QTest::newRow("entities within entities")
+        << withEntities("<!ENTITY a \"" + QByteArray("x").repeated(100) + "\"><!ENTITY b \"" + QByteArray("&a;").repeated(40)
+                            + "\">",
+                        "<P>" + QByteArray("&b;").repeated(1000) + "</P>")
+        << u"entities"_s;
 }
 
 void TestCommandGrammar::hostile()
@@ -219,6 +244,19 @@ void TestCommandGrammar::hugeFileIsRefusedUnread()
         QFAIL("a huge file was accepted");
     } catch (const speech::SpeechError &e) {
         QVERIFY2(e.message().contains(u"too large"_s), qPrintable(e.message()));
+    }
+}
+
+void TestCommandGrammar::namedPipeIsRefusedUnopened()
+{
+    // Opening a pipe to read waits for a writer that never comes.
+    QTemporaryDir dir;
+    const NamedPipe pipe(dir.filePath(u"1_main.xml"_s));
+    try {
+        CommandGrammar::load(dir.filePath(u"1_main.xml"_s));
+        QFAIL("a named pipe was read as a command set");
+    } catch (const speech::SpeechError &e) {
+        QVERIFY2(e.message().contains(u"1_main.xml"_s) && e.message().contains(u"命名管道"_s), qPrintable(e.message()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/DataFixture.h"
 
 #include "scenes/PictureIndex.h"
+#include "support/NamedPipe.h"
 
 using namespace scenes;
 
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void readsGbkAndUtf8AndRefusesOtherText_data();
     void readsGbkAndUtf8AndRefusesOtherText();
     void hugeIndexIsRefusedUnread();
+    void namedPipeIsRefusedUnopened();
 };
 
 void TestPictureIndex::lookup_data()
@@ -115,6 +117,15 @@ void TestPictureIndex::hugeIndexIsRefusedUnread()
     const PictureIndex::Text index = PictureIndex::read(file.fileName());
     QVERIFY(index.text.isEmpty());
     QVERIFY2(index.problem.contains(u"太大"_s), qPrintable(index.problem));
+}
+
+void TestPictureIndex::namedPipeIsRefusedUnopened()
+{
+    ProgramFolderFixture folder;
+    const NamedPipe pipe(folder.path(u"pictext.ini"_s));
+    const PictureIndex::Text index = PictureIndex::read(folder.path(u"pictext.ini"_s));
+    QVERIFY(index.text.isEmpty());
+    QVERIFY2(index.problem.contains(u"pictext.ini"_s) && index.problem.contains(u"命名管道"_s), qPrintable(index.problem));
 }
 
 QTEST_GUILESS_MAIN(TestPictureIndex)

@@ -1,12 +1,68 @@
 #include "support/SpeechKit.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A program folder for recognize with some of its parts damaged: the program is copied (it
+// finds its parts beside its real file), everything else is linked to the build's own
+// files, except what a case replaces or takes away.
+class DamagedFolder
+{
+public:
+    DamagedFolder()
+    {
+        const QDir built(QStringLiteral(PROGRAM_DIR));
+        QVERIFY(QFile::copy(built.filePath(u"recognize"_s), path(u"recognize"_s)));
+        QVERIFY(QFile::setPermissions(path(u"recognize"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QDir dir(m_dir.path());
+        QVERIFY(dir.mkpath(u"lib"_s) && dir.mkpath(u"models/kws-zh"_s));
+        const QStringList parts = QStringList{u"models/pinyin-zh.txt"_s}
+            + prefixed(u"lib/"_s, QDir(built.filePath(u"lib"_s)).entryList(QDir::Files))
+            + prefixed(u"models/kws-zh/"_s, QDir(built.filePath(u"models/kws-zh"_s)).entryList(QDir::Files))
+            + built.entryList({u"*.xml"_s}, QDir::Files);
+        for (const QString &part : parts)
+            QVERIFY(QFile::link(built.filePath(part), path(part)));
+    }
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    QString program() const { return path(u"recognize"_s); }
+
+    void remove(const QString &relative) { QVERIFY(QFile::remove(path(relative))); }
+    void replace(const QString &relative, const QByteArray &bytes)
+    {
+        QFile::remove(path(relative));
+        QFile f(path(relative));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    static QByteArray builtFile(const QString &relative)
+    {
+        QFile f(QStringLiteral(PROGRAM_DIR "/") + relative);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("the build makes %s", qPrintable(relative));
+        return f.readAll();
+    }
+
+private:
+    static QStringList prefixed(const QString &prefix, QStringList names)
+    {
+        for (QString &n : names)
+            n.prepend(prefix);
+        return names;
+    }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
 
 // The recognize tool: WAV files through the game's own speech path, one line per file.
 class TestRecognize : public QObject
@@ -19,11 +75,12 @@ private:
     static QString program() { return QStringLiteral(PROGRAM_DIR "/recognize"); }
     static QString commandSet(const QString &name) { return QStringLiteral(PROGRAM_DIR "/") + name; }
 
-    // Runs the tool; its standard output, and its exit code in *code.
-    static QString run(const QStringList &arguments, int *code, QString *errors = nullptr)
+    // Runs the tool; its standard output, and its exit code in *code (-1 when it crashed).
+    static QString run(const QStringList &arguments, int *code, QString *errors = nullptr,
+                       const QString &executable = program())
     {
         QProcess tool;
-        tool.start(program(), arguments);
+        tool.start(executable, arguments);
         if (!tool.waitForFinished(120000))
             return u"(did not finish)"_s;
         *code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
@@ -87,6 +144,90 @@ private Q_SLOTS:
         run(arguments, &exitCode, &errors);
         QCOMPARE(exitCode, code);
         QVERIFY2(errors.contains(says), qPrintable(errors));
+    }
+
+    // A set-up that can never hear anything ends the tool with the reason at once, rather
+    // than leaving it waiting or printing empty results as if nothing had been said.
+    void cannotHearEndsWithAReason_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("commandSet");
+        QTest::addColumn<QString>("says"); // part of what it writes to standard error
+
+        QTest::newRow("no word of the command set can be said") << QString() << u"hello.xml"_s << u"hello"_s;
+        QTest::newRow("no pinyin table") << u"remove models/pinyin-zh.txt"_s << u"2_animals.xml"_s << u"拼音表"_s;
+        QTest::newRow("a model that does not load")
+            << u"garble models/kws-zh/encoder-epoch-12-avg-2-chunk-16-left-64.int8.onnx"_s << u"2_animals.xml"_s
+            << u"encoder"_s;
+        // The speech library ends the process itself when the model's tokens do not have what
+        // it needs.
+        QTest::newRow("tokens.txt emptied") << u"empty models/kws-zh/tokens.txt"_s << u"2_animals.xml"_s
+                                            << u"tokens.txt"_s;
+        QTest::newRow("tokens.txt of random bytes") << u"garble models/kws-zh/tokens.txt"_s << u"2_animals.xml"_s
+                                                    << u"tokens.txt"_s;
+        QTest::newRow("tokens.txt without a token the spotter needs")
+            << u"drop A from models/kws-zh/tokens.txt"_s << u"2_animals.xml"_s << u"tokens.txt"_s;
+        // A model file swapped for another of the model's files: the library crashes on an
+        // encoder of no known kind, and ends the process on a decoder without its vocabulary.
+        QTest::newRow("the encoder swapped for the decoder")
+            << u"swap models/kws-zh/encoder-epoch-12-avg-2-chunk-16-left-64.int8.onnx"_s << u"2_animals.xml"_s
+            << u"crashed"_s;
+        QTest::newRow("the decoder swapped for the joiner")
+            << u"swap models/kws-zh/decoder-epoch-12-avg-2-chunk-16-left-64.onnx"_s << u"2_animals.xml"_s
+            << u"ended"_s;
+        QTest::newRow("tokens.txt cut to its first seven lines")
+            << u"cut models/kws-zh/tokens.txt"_s << u"2_animals.xml"_s << u"老虎"_s;
+        // A copy cut short crashed the loader (SIGBUS) before any check.
+        QTest::newRow("onnxruntime cut short") << u"halve lib/libonnxruntime.so"_s << u"2_animals.xml"_s
+                                               << u"libonnxruntime.so"_s;
+        QTest::newRow("the C API cut short") << u"halve lib/libsherpa-onnx-c-api.so"_s << u"2_animals.xml"_s
+                                             << u"libsherpa-onnx-c-api.so"_s;
+    }
+    void cannotHearEndsWithAReason()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, commandSet);
+        QFETCH(QString, says);
+        DamagedFolder folder;
+        folder.replace(u"hello.xml"_s, R"(<GRAMMAR><RULE NAME="a" TOPLEVEL="ACTIVE"><P>hello</P></RULE></GRAMMAR>)"_ba);
+        const QString part = damage.section(u' ', -1);
+        if (damage.startsWith(u"remove "_s)) {
+            folder.remove(part);
+        } else if (damage.startsWith(u"garble "_s)) {
+            QByteArray noise(4096, '\0');
+            QRandomGenerator random(7);
+            for (char &c : noise)
+                c = char(random.bounded(256));
+            folder.replace(part, noise);
+        } else if (damage.startsWith(u"empty "_s)) {
+            folder.replace(part, QByteArray());
+        } else if (damage.startsWith(u"halve "_s)) {
+            const QByteArray whole = DamagedFolder::builtFile(part);
+            folder.replace(part, whole.left(whole.size() / 2));
+        } else if (damage.startsWith(u"swap "_s)) {
+            const QString other = part.contains(u"encoder"_s)
+                ? u"models/kws-zh/decoder-epoch-12-avg-2-chunk-16-left-64.onnx"_s
+                : u"models/kws-zh/joiner-epoch-12-avg-2-chunk-16-left-64.int8.onnx"_s;
+            folder.replace(part, DamagedFolder::builtFile(other));
+        } else if (damage.startsWith(u"cut "_s)) {
+            folder.replace(part, DamagedFolder::builtFile(part).split('\n').mid(0, 7).join('\n') + '\n');
+        } else if (damage.startsWith(u"drop A "_s)) {
+            // Without the line "A 3", and the numbers after it closed up.
+            QByteArrayList kept;
+            for (const QByteArray &line : DamagedFolder::builtFile(part).split('\n')) {
+                if (line.isEmpty() || line.startsWith("A "))
+                    continue;
+                kept << line.split(' ').front() + ' ' + QByteArray::number(kept.size());
+            }
+            folder.replace(part, kept.join('\n') + '\n');
+        }
+        int code = -1;
+        QString errors;
+        const QString out = run({folder.path(commandSet), u"--"_s, clip(u"quiet.wav"_s, QString())}, &code, &errors,
+                                folder.program());
+        QVERIFY2(code == 1, qPrintable(u"exit code %1, output: %2%3"_s.arg(code).arg(out, errors)));
+        QVERIFY2(errors.contains(says), qPrintable(errors));
+        QVERIFY2(out.isEmpty(), qPrintable(out));
     }
 
     // Values that are no numbers before a word (a broken device or file) do not deafen it.

@@ -1,4 +1,5 @@
 #include "support/GameFixture.h"
+#include "support/NamedPipe.h"
 
 #include "scenes/SceneForm.h"
 #include "ui/ImageControl.h"
@@ -353,6 +354,12 @@ void TestSceneForm::badData_data()
         << u"lock 999/4/2.gif"_s << QList<int>{4, -1, 4, 4, 4, 4, 4, 4, 4} << u"Permission denied"_s;
     QTest::newRow("GIF cut short: not shown half-drawn")
         << u"cut 999/4/6.gif"_s << QList<int>{4, 4, 4, 4, 4, -1, 4, 4, 4} << u"不完整"_s;
+    QTest::newRow("a frame larger than its picture: not decoded")
+        << u"huge frame 999/4/5.gif"_s << QList<int>{4, 4, 4, 4, -1, 4, 4, 4, 4} << u"40000×40000"_s;
+    // Opening a named pipe to read would wait for a writer for good.
+    QTest::newRow("index is a named pipe") << u"pipe pictext.ini"_s << QList<int>(9, -1) << u"命名管道"_s;
+    QTest::newRow("picture is a named pipe")
+        << u"pipe 999/4/3.gif"_s << QList<int>{4, 4, -1, 4, 4, 4, 4, 4, 4} << u"命名管道"_s;
 }
 
 void TestSceneForm::badData()
@@ -374,9 +381,14 @@ void TestSceneForm::badData()
         m_game->folder.write(damage.mid(7), "not a picture");
     else if (damage.startsWith(u"cut "_s))
         m_game->folder.write(damage.mid(4), halfOfARealGif());
+    else if (damage.startsWith(u"huge frame "_s))
+        m_game->folder.write(damage.mid(11), gifWithFrames({109, 120}, {{0, 0, 40000, 40000}}));
     std::optional<UnreadableFile> locked;
     if (damage.startsWith(u"lock "_s))
         locked.emplace(m_game->folder, damage.mid(5));
+    std::optional<NamedPipe> pipe;
+    if (damage.startsWith(u"pipe "_s))
+        pipe.emplace(m_game->folder.path(damage.mid(5)));
 
     SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"老虎"_s);

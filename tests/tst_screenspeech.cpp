@@ -1,4 +1,5 @@
 #include "support/DataFixture.h"
+#include "support/NamedPipe.h"
 
 #include "speech/ScreenSpeech.h"
 #include "speech/TextEngine.h"
@@ -165,6 +166,7 @@ void TestScreenSpeech::aSetThatCannotBeUsedKeepsItsPlace_data()
     QTest::newRow("a folder") << u"folder"_s;
     QTest::newRow("a link to nowhere") << u"dangling link"_s;
     QTest::newRow("a link to itself") << u"looping link"_s;
+    QTest::newRow("a named pipe") << u"pipe"_s;
 }
 
 void TestScreenSpeech::aSetThatCannotBeUsedKeepsItsPlace()
@@ -192,6 +194,9 @@ void TestScreenSpeech::aSetThatCannotBeUsedKeepsItsPlace()
     } else if (what == u"looping link") {
         QVERIFY(QFile::link(second, second));
     }
+    std::optional<NamedPipe> pipe;
+    if (what == u"pipe")
+        pipe.emplace(second);
 
     for (int position = 0; position < 4; ++position) {
         m_boxes.messages.clear();

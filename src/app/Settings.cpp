@@ -1,7 +1,8 @@
 #include "Settings.h"
 
+#include "core/DataFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -54,16 +55,12 @@ Settings Settings::fromFile(const QString &path, QStringList *notes)
         return settings;
     }
     // A pipe or a device would never end; the settings are a few short lines.
-    if (!info.isFile()) {
-        note(u"is not a plain file; the defaults hold"_s);
+    const DataFile::Contents file = DataFile::read(path, MaxSettingsBytes);
+    if (!file.ok()) {
+        note(u"cannot be read (%1); the defaults hold"_s.arg(file.reason));
         return settings;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        note(u"cannot be read: "_s + file.errorString());
-        return settings;
-    }
-    const QByteArray text = file.read(MaxSettingsBytes);
+    const QByteArray &text = file.bytes;
     int lineNumber = 0;
     for (const QByteArray &rawLine : text.split('\n')) {
         ++lineNumber;

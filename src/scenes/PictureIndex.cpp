@@ -1,8 +1,8 @@
 #include "PictureIndex.h"
 
+#include "core/DataFile.h"
 #include "core/LegacyText.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -13,14 +13,13 @@ namespace scenes::PictureIndex {
 
 Text read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QString(), u"无法打开图片索引文件 "_s + path + u"（"_s + file.errorString() + u"）"_s};
     // Looked at before anything is read: the real index is a few kilobytes.
-    if (file.size() > MaxBytes) {
-        return {QString(), u"图片索引文件 "_s + path + u" 太大（%1 MB），不像图片索引"_s.arg(file.size() / (1024 * 1024))};
-    }
-    QByteArray bytes = file.read(MaxBytes + 1);
+    const DataFile::Contents file = DataFile::read(path, MaxBytes);
+    if (file.refusal == DataFile::Contents::Refusal::TooLarge)
+        return {QString(), u"图片索引文件 "_s + path + u" 太大（%1 MB），不像图片索引"_s.arg(file.size / (1024 * 1024))};
+    if (!file.ok())
+        return {QString(), u"无法打开图片索引文件 "_s + path + u"（"_s + file.reason + u"）"_s};
+    QByteArray bytes = file.bytes;
     // Saved as UTF-8 by a parent's editor: read as such. Chinese text in UTF-8 is almost never
     // also valid GBK of any sense, and GBK is almost never valid UTF-8.
     if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -1,12 +1,13 @@
 #include "CommandGrammar.h"
 
 #include "SpeechError.h"
+#include "core/DataFile.h"
 #include "core/LegacyText.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -61,9 +62,109 @@ QString decode(const QByteArray &xml)
     return text;
 }
 
+// The text of a file the XML reader decodes by itself, for looking at before it does.
+QString unicodeText(const QByteArray &xml)
+{
+    QStringDecoder decoder(QStringConverter::encodingForData(xml, u'<').value_or(QStringConverter::Utf8));
+    return decoder.decode(xml);
+}
+
+// The XML reader writes entities out before anything here sees the text, and caps each one,
+// but not how often one is used: 4,000 characters used 350,000 times are gigabytes. What
+// the entities stand for is added up from the declarations and their uses first.
+class EntityText
+{
+public:
+    explicit EntityText(const QXmlStreamEntityDeclarations &declarations)
+    {
+        for (const QXmlStreamEntityDeclaration &d : declarations) {
+            if (d.systemId().isEmpty() && d.notationName().isEmpty())
+                m_values.insert(d.name().toString(), d.value().toString());
+        }
+    }
+    bool isEmpty() const { return m_values.isEmpty(); }
+
+    // Every use of an entity in the text, written out; stops counting past the bound.
+    qint64 usedIn(QStringView text) { return sumOfUses(text, 0); }
+
+private:
+    static constexpr qint64 PastTheBound = CommandGrammar::MaxEntityText + 1;
+
+    static const QRegularExpression &reference()
+    {
+        static const QRegularExpression pattern(uR"(&([^\s&;<>"']+);)"_s);
+        return pattern;
+    }
+
+    qint64 sumOfUses(QStringView text, int depth)
+    {
+        qint64 total = 0;
+        for (auto it = reference().globalMatch(text); it.hasNext() && total < PastTheBound;) {
+            const QRegularExpressionMatch m = it.next();
+            const QString name = m.captured(1);
+            if (m_values.contains(name))
+                total += length(name, depth);
+        }
+        return std::min(total, PastTheBound);
+    }
+
+    // The written-out length of one entity, whose value may use others.
+    qint64 length(const QString &name, int depth)
+    {
+        if (const auto known = m_lengths.constFind(name); known != m_lengths.cend())
+            return *known;
+        // The reader refuses an entity that uses itself; deep chains count as too much.
+        if (depth > CommandGrammar::MaxNesting || m_open.contains(name))
+            return PastTheBound;
+        m_open.insert(name);
+        const QString &value = m_values[name];
+        qint64 own = value.size();
+        for (auto it = reference().globalMatch(value); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m_values.contains(m.captured(1)))
+                own -= m.capturedLength(0);
+        }
+        const qint64 total = std::min(own + sumOfUses(value, depth + 1), PastTheBound);
+        m_open.remove(name);
+        m_lengths.insert(name, total);
+        return total;
+    }
+
+    QHash<QString, QString> m_values;
+    QHash<QString, qint64> m_lengths;
+    QSet<QString> m_open;
+};
+
+void checkEntities(const QByteArray &xml, const QString &legacy)
+{
+    QXmlStreamReader reader;
+    if (legacy.isNull())
+        reader.addData(xml);
+    else
+        reader.addData(legacy);
+    // The document type declaration comes before the first element, or not at all.
+    while (!reader.atEnd() && !reader.isStartElement() && reader.tokenType() != QXmlStreamReader::DTD)
+        reader.readNext();
+    if (reader.tokenType() != QXmlStreamReader::DTD)
+        return;
+    EntityText entities(reader.entityDeclarations());
+    if (entities.isEmpty())
+        return;
+    // Uses inside the declarations are counted with the entity that holds them.
+    const QString text = legacy.isNull() ? unicodeText(xml) : legacy;
+    const qsizetype declaration = text.indexOf(reader.text());
+    const QStringView body =
+        declaration < 0 ? QStringView(text) : QStringView(text).mid(declaration + reader.text().size());
+    if (entities.usedIn(body) > CommandGrammar::MaxEntityText) {
+        fail(u"the file's entities stand for more than %1 characters of text"_s.arg(CommandGrammar::MaxEntityText),
+             reader.lineNumber());
+    }
+}
+
 Node readTree(const QByteArray &xml)
 {
     const QString legacy = decode(xml);
+    checkEntities(xml, legacy);
     QXmlStreamReader reader;
     if (legacy.isNull())
         reader.addData(xml);
@@ -405,14 +506,14 @@ CommandGrammar CommandGrammar::parse(const QByteArray &xml)
 
 CommandGrammar CommandGrammar::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(u"cannot open "_s + path + u": "_s + file.errorString());
     // Looked at before anything is read: a huge file is refused at no cost.
-    if (file.size() > MaxFileBytes)
+    const DataFile::Contents file = DataFile::read(path, MaxFileBytes);
+    if (file.refusal == DataFile::Contents::Refusal::TooLarge)
         fail(path + u": the file is too large for a command set"_s);
+    if (!file.ok())
+        fail(u"cannot open "_s + path + u": "_s + file.reason);
     try {
-        return parse(file.read(MaxFileBytes + 1));
+        return parse(file.bytes);
     } catch (const SpeechError &e) {
         throw SpeechError(path + u": "_s + e.message());
     }

@@ -41,6 +41,7 @@ public:
     static constexpr int MaxPhraseLength = 64;        // characters of a phrase's display text
     static constexpr int MaxPronunciationLength = 256;
     static constexpr qint64 MaxExpansionWork = 2'000'000; // words written while expanding
+    static constexpr qint64 MaxEntityText = 64 * 1024;    // characters the entities stand for, every use counted
 
 private:
     QList<CommandRule> m_rules;

@@ -1,29 +1,18 @@
 // The picture index is a GBK text a parent may have edited by hand: decoding it, looking words
 // up in it and reading its entry numbers must cope with anything.
+#include "InputFile.h"
 #include "core/LegacyText.h"
 #include "scenes/PictureIndex.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-
-#include <cstddef>
-#include <cstdint>
 
 using namespace Qt::StringLiterals;
 namespace PictureIndex = scenes::PictureIndex;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    static const QString path = dir.filePath(u"pictext.ini"_s);
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    file.close();
-    const PictureIndex::Text index = PictureIndex::read(path);
+    const PictureIndex::Text index = PictureIndex::read(writeInputFile(u"pictext.ini"_s, bytes));
     // The file reader gives what decoding the bytes gives.
     const QString decoded = decodeLegacyText(bytes, "GBK");
     if (index.text != (decoded.isNull() ? QString::fromLatin1(bytes) : decoded))

@@ -125,6 +125,24 @@ inline void writePictures(ProgramFolderFixture &folder, int number, int count = 
     }
 }
 
+// A GIF of the given logical screen whose frames have the given places and sizes, each
+// holding a single black pixel of image data: the file stays small whatever the frames say.
+inline QByteArray gifWithFrames(QSize screen, const QList<QRect> &frames)
+{
+    const auto word = [](int value) -> QByteArray {
+        return QByteArray(1, char(value & 0xFF)) + QByteArray(1, char((value >> 8) & 0xFF));
+    };
+    QByteArray gif = "GIF89a" + word(screen.width()) + word(screen.height());
+    gif += QByteArray("\xF0\x00\x00", 3);                 // a global table of two colours
+    gif += QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6);
+    for (const QRect &frame : frames) {
+        gif += ',' + word(frame.x()) + word(frame.y()) + word(frame.width()) + word(frame.height()) + '\0';
+        // Code size 2: clear (4), colour 0, end (5), three bits each.
+        gif += QByteArray("\x02\x02\x44\x01\x00", 5);
+    }
+    return gif + ';';
+}
+
 inline QPair<int, int> pictureTag(const QPixmap &pixmap)
 {
     const QColor c = pixmap.toImage().pixelColor(0, 0);

@@ -4,7 +4,8 @@
 // the newest, as the screen in front would be), switches every rule on, then plays each WAV
 // file through the keyword spotter exactly as the game hears its microphone. Prints one line
 // per file: the file, a tab, and the recognised display text (nothing when nothing was heard;
-// several words are separated by spaces).
+// several words are separated by spaces). Ends with status 1 and the reason when nothing
+// can be heard at all: the model does not load, or no word of the command sets can be said.
 
 #include "core/ProgramFolder.h"
 #include "speech/SpeechService.h"
@@ -66,7 +67,11 @@ int main(int argc, char **argv)
     service.installRecognizer(keywordSpotterDescription(), [config] {
         return std::make_unique<KeywordSpotterEngine>(config, nullptr);
     });
-    const auto tell = [&err](const QString &message) { err << "recognize: " << message << Qt::endl; };
+    QStringList told;
+    const auto tell = [&err, &told](const QString &message) {
+        err << "recognize: " << message << Qt::endl;
+        told << message;
+    };
     QObject::connect(&service, &SpeechService::notice, &app, tell);
     QObject::connect(&service, &SpeechService::deviceNotice, &app, tell);
 
@@ -87,6 +92,10 @@ int main(int argc, char **argv)
         err << "recognize: the command sets hold no phrases" << Qt::endl;
         return 1;
     }
+    // A model that does not load, or command sets none of whose words can be said, hear
+    // nothing in any file: that is a failure, not a list of empty results.
+    QString cannotHear;
+    QObject::connect(engine, &KeywordSpotterEngine::cannotHear, &app, [&](const QString &why) { cannotHear = why; });
     for (const QString &wav : std::as_const(wavs)) {
         heard.clear();
         QEventLoop loop;
@@ -95,6 +104,11 @@ int main(int argc, char **argv)
         loop.exec();
         // Results queued before the end of the file are handled by now; this makes sure.
         QCoreApplication::processEvents();
+        if (!cannotHear.isEmpty()) {
+            err << "recognize: nothing can be heard" << (told.contains(cannotHear) ? QString() : u": "_s + cannotHear)
+                << Qt::endl;
+            return 1;
+        }
         out << wav << '\t' << heard.join(u' ') << Qt::endl;
     }
     return 0;

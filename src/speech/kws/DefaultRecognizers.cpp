@@ -22,11 +22,11 @@ Result<> installDefaultRecognizers(SpeechService &service, const QString &progra
         return Result<>::failure(u"程序文件夹里缺少语音识别的部件（lib/ 里的 sherpa-onnx 库或 models/kws-zh 里的模型），"
                                  u"游戏听不到孩子说话，可以用鼠标玩。请重新安装游戏。"_s);
     }
-    // A library that is there but cannot be loaded (wrong machine, damaged copy, another
-    // version) counts as missing; loading it now is cheap and keeps a broken recogniser off
-    // the list.
+    // A library that is not the copy the build made (cut short, another version) counts as
+    // missing and keeps the recogniser off the list. Its size tells at once; its sum, which
+    // takes a moment, is checked where it is loaded, on the engine's thread.
     try {
-        SherpaOnnxApi::load(config.library);
+        SherpaOnnxApi::checkSizes(config.library);
     } catch (const SpeechError &e) {
         return Result<>::failure(u"语音识别库不能用，游戏听不到孩子说话，可以用鼠标玩。请重新安装游戏。（%1）"_s.arg(e.message()));
     }

@@ -1,12 +1,18 @@
 #include "KeywordDecoder.h"
 
+#include "ModelTokens.h"
+#include "RecordedRuntime.h"
+#include "SpotterTrial.h"
+#include "core/DataFile.h"
 #include "speech/AudioSource.h"
 #include "speech/Loudness.h"
 #include "speech/SpeechError.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +53,33 @@ ModelCache &modelCache()
 // A keyword the spotter is built with but nobody says: the library needs a starting list,
 // and every stream gets its own list later. Its tag is not in any KeywordList.
 constexpr char PlaceholderKeyword[] = "A B S I A B S I A B S I :0.01 #0.99 @-";
+// Its tokens: the library ends the process when the model's table lacks one of them.
+const QStringList &placeholderTokens()
+{
+    static const QStringList tokens = [] {
+        QStringList out;
+        for (const QString &field : QString::fromLatin1(PlaceholderKeyword).split(u' ', Qt::SkipEmptyParts)) {
+            if (!field.startsWith(u':') && !field.startsWith(u'#') && !field.startsWith(u'@'))
+                out << field;
+        }
+        return out;
+    }();
+    return tokens;
+}
+
+// Whether a model file is the one the build put in the program folder (and checked).
+bool isAsBuilt(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const recorded::File &file : recorded::model) {
+        if (name != QLatin1String(file.name))
+            continue;
+        const DataFile::Contents contents = DataFile::read(path, file.size);
+        return contents.ok() && contents.size == file.size
+            && QCryptographicHash::hash(contents.bytes, QCryptographicHash::Sha256).toHex() == file.sha256;
+    }
+    return false;
+}
 
 // Tail of silence at the end of a finite input, so the spotter sees past the last word.
 constexpr int TailSamples = AudioSource::SampleRate * 6 / 5;
@@ -84,12 +117,31 @@ std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, cons
 
     if (!files.complete())
         throw SpeechError(u"model files or library missing (%1, %2)"_s.arg(files.modelDir, files.library));
+
+    // The library ends the process on a token table it cannot read, or one that lacks a
+    // token of its keywords: it gets a checked copy of the table, never the file itself.
+    const ModelTokens tokenTable = ModelTokens::read(SpotterFiles::tokens(files.modelDir));
+    if (!tokenTable.isUsable())
+        throw SpeechError(u"the model's token table is damaged: %1"_s.arg(tokenTable.problem()));
+    if (const QStringList missing = tokenTable.missing(placeholderTokens()); !missing.isEmpty()) {
+        throw SpeechError(u"the model's token table %1 lacks the tokens %2"_s.arg(SpotterFiles::tokens(files.modelDir),
+                                                                                missing.join(u' ')));
+    }
+    QTemporaryFile checkedTokens;
+    if (!checkedTokens.open() || checkedTokens.write(tokenTable.text()) != tokenTable.text().size()
+        || !checkedTokens.flush()) {
+        throw SpeechError(u"cannot keep a copy of the model's token table: %1"_s.arg(checkedTokens.errorString()));
+    }
+
     const SherpaOnnxApi *api = &SherpaOnnxApi::load(files.library);
 
-    const QByteArray encoder = SpotterFiles::encoder(files.modelDir).toLocal8Bit();
-    const QByteArray decoder = SpotterFiles::decoder(files.modelDir).toLocal8Bit();
-    const QByteArray joiner = SpotterFiles::joiner(files.modelDir).toLocal8Bit();
-    const QByteArray tokens = SpotterFiles::tokens(files.modelDir).toLocal8Bit();
+    const QString encoderPath = SpotterFiles::encoder(files.modelDir);
+    const QString decoderPath = SpotterFiles::decoder(files.modelDir);
+    const QString joinerPath = SpotterFiles::joiner(files.modelDir);
+    const QByteArray encoder = encoderPath.toLocal8Bit();
+    const QByteArray decoder = decoderPath.toLocal8Bit();
+    const QByteArray joiner = joinerPath.toLocal8Bit();
+    const QByteArray tokens = checkedTokens.fileName().toLocal8Bit();
 
     SherpaOnnxKeywordSpotterConfig config;
     std::memset(&config, 0, sizeof config);
@@ -109,6 +161,14 @@ std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, cons
     config.keywords_buf = PlaceholderKeyword;
     config.keywords_buf_size = int32_t(std::strlen(PlaceholderKeyword));
 
+    // A model that is not the one the build checked may make the library end the process
+    // or crash (a missing entry in its metadata, a model of another kind): it is tried in a
+    // child process first.
+    if (!isAsBuilt(encoderPath) || !isAsBuilt(decoderPath) || !isAsBuilt(joinerPath)) {
+        if (const QString failed = spotterTrial(*api, config); !failed.isEmpty())
+            throw SpeechError(u"the keyword model in %1 could not be loaded: %2"_s.arg(files.modelDir, failed));
+    }
+
     // The library lets C++ exceptions out (a damaged model file throws): catch them here so
     // that a broken model costs the speech, not the game.
     const SherpaOnnxKeywordSpotter *spotter = nullptr;
@@ -125,7 +185,7 @@ std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, cons
     std::shared_ptr<SpotterModel> model(new SpotterModel);
     model->m_api = api;
     model->m_spotter = spotter;
-    model->m_tokens = readModelTokens(SpotterFiles::tokens(files.modelDir));
+    model->m_tokens = tokenTable.sounds();
     model->measureChunks();
     cache.models.insert(key, model);
     return model;

@@ -1,6 +1,7 @@
 #include "KeywordList.h"
 
-#include <QFile>
+#include "ModelTokens.h"
+
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -144,17 +145,7 @@ std::optional<QString> KeywordList::phraseFor(const QString &tag) const
 
 QSet<QString> readModelTokens(const QString &tokensPath)
 {
-    QSet<QString> tokens;
-    QFile file(tokensPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return tokens;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QByteArray token = line.trimmed().split(' ').front();
-        // Blank, start/end, unknown and the disambiguation symbols are not sounds.
-        if (!token.isEmpty() && !token.startsWith('<') && !token.startsWith('#'))
-            tokens.insert(QString::fromUtf8(token));
-    }
-    return tokens;
+    return ModelTokens::read(tokensPath).sounds();
 }
 
 } // namespace speech

@@ -46,7 +46,7 @@ private:
     QStringList m_unpronounceable;
 };
 
-// The token inventory of a model (first column of tokens.txt).
+// The sounds of a model (see ModelTokens::sounds()); none when tokens.txt is damaged.
 QSet<QString> readModelTokens(const QString &tokensPath);
 
 } // namespace speech

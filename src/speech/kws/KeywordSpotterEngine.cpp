@@ -49,7 +49,8 @@ public:
         try {
             m_model = SpotterModel::load(SpotterFiles{m_config.library, m_config.modelDir}, m_config.settings);
         } catch (const SpeechError &e) {
-            report(u"语音识别模型没能载入，游戏听不到孩子说话，可以用鼠标玩。（%1）"_s.arg(e.message()));
+            m_deafBecause = u"语音识别模型没能载入，游戏听不到孩子说话，可以用鼠标玩。（%1）"_s.arg(e.message());
+            report(m_deafBecause);
             return;
         }
         m_decoder = std::make_unique<KeywordDecoder>(m_model, m_config.settings);
@@ -74,8 +75,15 @@ public:
         if (!keywords.problems().isEmpty())
             report(keywords.problems().join(u'\n'));
         if (!m_decoder->setKeywords(keywords)) {
-            report(u"语音识别没能接受这组词，暂时听不懂孩子说话。"_s);
+            m_deafBecause = u"语音识别没能接受这组词，暂时听不懂孩子说话。"_s;
+            report(m_deafBecause);
             return;
+        }
+        m_deafBecause.clear();
+        if (keywords.isEmpty() && !phrases.isEmpty()) {
+            const QStringList words = keywords.unpronounceable();
+            m_deafBecause = u"命令文件里的词没有一个能用语音说出来：%1%2"_s.arg(
+                QStringList(words.mid(0, 10)).join(u"、"_s), words.size() > 10 ? u"……"_s : QString());
         }
         startSource();
     }
@@ -103,10 +111,17 @@ public:
         connect(m_source, &AudioSource::listeningChanged, m_engine, &SpeechEngine::listeningChanged);
         if (!m_decoder) {
             // Without a model nothing will ever be heard from it.
+            Q_EMIT m_engine->cannotHear(m_deafBecause);
             Q_EMIT m_engine->sourceDone();
             return;
         }
         m_decoder->restart();
+        if (!m_deafBecause.isEmpty() && !m_decoder->hasKeywords()) {
+            // The live phrases cannot be said: the source would wait for keywords for good.
+            Q_EMIT m_engine->cannotHear(m_deafBecause);
+            Q_EMIT m_engine->sourceDone();
+            return;
+        }
         startSource();
     }
 
@@ -191,6 +206,7 @@ private:
     bool m_tableTried = false;
     std::unique_ptr<KeywordDecoder> m_decoder;
     QList<PhraseEntry> m_phrases;
+    QString m_deafBecause; // why nothing can be heard now; empty while it can, or may soon
     AudioSource *m_source = nullptr;
     bool m_sourceStarted = false;
     NoticeFilter m_notices;

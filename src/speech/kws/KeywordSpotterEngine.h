@@ -45,6 +45,9 @@ public:
 Q_SIGNALS:
     // A finite source has been heard to its end: every result from it is already out.
     void sourceDone();
+    // Nothing will be heard from the source just given, and why: the model did not load, or
+    // no live phrase can be said with it. Comes before its sourceDone().
+    void cannotHear(const QString &why);
 
 private:
     void stopListening();

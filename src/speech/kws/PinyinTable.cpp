@@ -1,5 +1,6 @@
 #include "PinyinTable.h"
 
+#include "core/DataFile.h"
 #include "speech/SpeechError.h"
 
 #include <QFile>
@@ -60,10 +61,12 @@ std::shared_ptr<const PinyinTable> PinyinTable::load(const QString &path)
     const QString key = QFileInfo(path).absoluteFilePath();
     if (auto table = cache.value(key))
         return table;
-    QFile file(key);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SpeechError(u"the pinyin table %1 cannot be read: %2"_s.arg(key, file.errorString()));
-    auto table = std::make_shared<const PinyinTable>(parse(file.readAll()));
+    const DataFile::Contents file = DataFile::read(key, MaxFileBytes);
+    if (file.refusal == DataFile::Contents::Refusal::TooLarge)
+        throw SpeechError(u"the pinyin table %1 is too large (%2 bytes)"_s.arg(key).arg(file.size));
+    if (!file.ok())
+        throw SpeechError(u"the pinyin table %1 cannot be read: %2"_s.arg(key, file.reason));
+    auto table = std::make_shared<const PinyinTable>(parse(file.bytes));
     if (table->isEmpty())
         throw SpeechError(u"the pinyin table %1 is empty"_s.arg(key));
     cache.insert(key, table);

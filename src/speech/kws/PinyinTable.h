@@ -31,6 +31,8 @@ public:
 
     // At most this many ways per text: every way costs the spotter a keyword.
     static constexpr int MaxWays = 4;
+    // The table the build makes is under 2 MB.
+    static constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
 
 private:
     struct Phrase

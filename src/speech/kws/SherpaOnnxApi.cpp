@@ -1,7 +1,11 @@
 #include "SherpaOnnxApi.h"
 
+#include "RecordedRuntime.h"
+#include "core/DataFile.h"
 #include "speech/SpeechError.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
@@ -24,7 +28,40 @@ bool resolve(QLibrary &lib, const char *name, F &target, QStringList &missing)
     return target != nullptr;
 }
 
+// The library and what it loads, in its folder, against the copies the build recorded: the
+// sizes only, or the sizes and the SHA-256 sums.
+enum class Check { Sizes, Sums };
+
+void checkAgainstRecorded(const QString &libraryPath, Check check)
+{
+    const QDir folder = QFileInfo(libraryPath).absoluteDir();
+    for (const recorded::File &library : recorded::libraries) {
+        // The C API is looked for under the name it was given, onnxruntime beside it.
+        const QString name = QLatin1String(library.name);
+        const QString path = name == u"libsherpa-onnx-c-api.so" ? libraryPath : folder.filePath(name);
+        const QString damaged = u"the speech library %1 is not the copy the game was built with (%2); a damaged copy "
+                                u"counts as missing"_s;
+        const QFileInfo info(path);
+        if (!info.exists())
+            throw SpeechError(u"the speech library %1 is missing"_s.arg(path));
+        if (!info.isFile() || info.size() != library.size)
+            throw SpeechError(damaged.arg(path, u"%1 bytes rather than %2"_s.arg(info.size()).arg(library.size)));
+        if (check == Check::Sizes)
+            continue;
+        const DataFile::Contents contents = DataFile::read(path, library.size);
+        if (!contents.ok())
+            throw SpeechError(damaged.arg(path, contents.reason.isEmpty() ? u"it changed while read"_s : contents.reason));
+        if (QCryptographicHash::hash(contents.bytes, QCryptographicHash::Sha256).toHex() != library.sha256)
+            throw SpeechError(damaged.arg(path, u"its SHA-256 differs"_s));
+    }
+}
+
 } // namespace
+
+void SherpaOnnxApi::checkSizes(const QString &libraryPath)
+{
+    checkAgainstRecorded(libraryPath, Check::Sizes);
+}
 
 QString SherpaOnnxApi::pinnedVersion()
 {
@@ -48,8 +85,7 @@ const SherpaOnnxApi &SherpaOnnxApi::load(const QString &libraryPath)
     if (const auto it = loaded.find(key); it != loaded.end())
         return *it->second.api;
 
-    if (!QFileInfo::exists(key))
-        throw SpeechError(u"the speech library %1 is missing"_s.arg(key));
+    checkAgainstRecorded(key, Check::Sums);
     auto lib = std::make_unique<QLibrary>(key);
     if (!lib->load())
         throw SpeechError(lib->errorString());

@@ -118,8 +118,16 @@ struct SherpaOnnxApi
 
     // Loads the library once per process (it stays loaded). Throws SpeechError when the file
     // is missing, cannot be loaded, lacks one of the functions or is another version than
-    // the pinned one (its structs could be laid out differently).
+    // the pinned one (its structs could be laid out differently). Before anything is loaded,
+    // the library and the onnxruntime beside it must be the copies the build put there, by
+    // size and SHA-256: the loader crashes on a copy cut short. Working out the sums takes
+    // about 0.2 s; the engine loads on its own thread.
     static const SherpaOnnxApi &load(const QString &libraryPath);
+
+    // The quick part of that check, for the screens' thread: both libraries are files of the
+    // sizes the build recorded, which finds a copy cut short or another library. Throws
+    // SpeechError naming the library that is not.
+    static void checkSizes(const QString &libraryPath);
 };
 
 } // namespace speech

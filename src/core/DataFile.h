@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The files a parent may replace in the program folder (the picture index, pictures,
+// command sets, the speech model's tokens, the pinyin table) are read only when they are
+// regular files. A named pipe or a device in their place would block the reader for good,
+// or never end: such a path is refused with a reason and never opened.
+namespace DataFile {
+
+struct Contents
+{
+    enum class Refusal { None, CannotOpen, NotAFile, TooLarge };
+
+    QByteArray bytes;
+    Refusal refusal = Refusal::None;
+    // Parent-readable: the system's own words ("No such file or directory"), or what stands
+    // at the path instead of a file.
+    QString reason;
+    qint64 size = 0; // of the file, also when it is too large
+
+    bool ok() const { return refusal == Refusal::None; }
+};
+
+// Reads the whole file when it is a regular file of at most maxBytes; otherwise nothing is
+// read. Never waits on the file.
+Contents read(const QString &path, qint64 maxBytes);
+
+// Whether a file that is read when it exists can be read without waiting: the path is
+// absent or a regular file. For readers that open the file themselves (settings).
+bool isSafeToRead(const QString &path);
+
+} // namespace DataFile

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "SherpaOnnxApi.h"
+
+#include <QString>
+
+namespace speech {
+
+// Makes a keyword spotter from the configuration once in a child process and throws it
+// away. The speech library ends the process, or crashes, on some damaged models instead of
+// failing; a model the build did not check is tried this way before the game loads it.
+// Returns why the trial failed, or an empty string when the spotter was made.
+QString spotterTrial(const SherpaOnnxApi &api, const SherpaOnnxKeywordSpotterConfig &config);
+
+} // namespace speech
