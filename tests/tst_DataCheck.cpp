@@ -55,7 +55,7 @@ private Q_SLOTS:
         // The build's index after the user's own entry (both as UTF-8): every other word is found.
         QFile gbkIndex(programDir() + u"/pictext.ini"_s);
         QVERIFY(gbkIndex.open(QIODevice::ReadOnly));
-        QString build = QString::fromUtf8(toUtf8FromGbk(gbkIndex.readAll()));
+        QString build = QString::fromUtf8(recode(gbkIndex.readAll(), "UTF-8", "GBK"));
         QString userIndex = index + build;
         if (slip == u"index without 老虎")
             userIndex = u"[70.狮子]\n"_s + build.replace(u"老虎"_s, u"老 虎"_s);
@@ -92,21 +92,6 @@ private Q_SLOTS:
     }
 
 private:
-    static QByteArray toUtf8FromGbk(const QByteArray &gbkText)
-    {
-        iconv_t cd = iconv_open("UTF-8", "GBK");
-        QByteArray in = gbkText;
-        QByteArray out(in.size() * 2 + 4, '\0');
-        char *inPtr = in.data();
-        size_t inLeft = size_t(in.size());
-        char *outPtr = out.data();
-        size_t outLeft = size_t(out.size());
-        iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        iconv_close(cd);
-        out.truncate(out.size() - qsizetype(outLeft));
-        return out;
-    }
-
     QTemporaryDir m_empty;
 };
 

@@ -65,11 +65,11 @@ inline QByteArray commandSet(const QStringList &words)
     return xml.toUtf8();
 }
 
-// Text in GBK, as a Chinese editor saves the picture index.
-inline QByteArray gbk(const QString &text)
+// Bytes in one encoding turned into another, with the C library's iconv.
+inline QByteArray recode(const QByteArray &bytes, const char *to, const char *from)
 {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    QByteArray in = text.toUtf8();
+    iconv_t cd = iconv_open(to, from);
+    QByteArray in = bytes;
     QByteArray out(in.size() * 2 + 4, '\0');
     char *inPtr = in.data();
     size_t inLeft = size_t(in.size());
@@ -79,6 +79,12 @@ inline QByteArray gbk(const QString &text)
     iconv_close(cd);
     out.truncate(out.size() - qsizetype(outLeft));
     return out;
+}
+
+// Text in GBK, as a Chinese editor saves the picture index.
+inline QByteArray gbk(const QString &text)
+{
+    return recode(text.toUtf8(), "GBK", "UTF-8");
 }
 
 class ProgramFolderFixture
