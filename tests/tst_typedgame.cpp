@@ -42,6 +42,7 @@ private Q_SLOTS:
     {
         m_log.clear();
         m_game.setProgram(QStringLiteral(PROGRAM_DIR "/miraduoka-typed"));
+        m_game.setArguments({u"--no-sounds"_s});
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_LOGGING_RULES"_s, u"miraduoka.*.debug=true"_s);
         environment.insert(u"XDG_CONFIG_HOME"_s, QStringLiteral(BUILD_DIR "/typedgame-config"));
