@@ -17,8 +17,8 @@ struct Text
     QString problem;
 };
 
-// Reads the whole file and decodes it from UTF-8 where it is valid UTF-8, else from GBK. A file larger than any index is refused
-// unread.
+// Reads the whole file and decodes it from UTF-8 where it is valid UTF-8, else from GBK. A
+// file larger than any index is refused unread.
 Text read(const QString &path);
 inline constexpr qint64 MaxBytes = 1024 * 1024;
 

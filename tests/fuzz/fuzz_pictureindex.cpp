@@ -1,10 +1,11 @@
-// The picture index is a GBK text a parent may have edited by hand: decoding it, looking words
-// up in it and reading its entry numbers must cope with anything.
+// The picture index is a text (UTF-8 or GBK) a parent may have edited by hand: decoding it,
+// looking words up in it and reading its entry numbers must cope with anything.
 #include "InputFile.h"
 #include "core/LegacyText.h"
 #include "scenes/PictureIndex.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 namespace PictureIndex = scenes::PictureIndex;
@@ -13,9 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const PictureIndex::Text index = PictureIndex::read(writeInputFile(u"pictext.ini"_s, bytes));
-    // The file reader gives what decoding the bytes gives.
-    const QString decoded = decodeLegacyText(bytes, "GBK");
-    if (index.text != (decoded.isNull() ? QString::fromLatin1(bytes) : decoded))
+    // The file reader gives what decoding the bytes gives: UTF-8 where they are UTF-8 (less a
+    // byte-order mark), else GBK, else each byte as a character.
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8.decode(body);
+    const QString asGbk = decodeLegacyText(body, "GBK");
+    const QString expected = !utf8.hasError() ? asUtf8 : asGbk.isNull() ? QString::fromLatin1(body) : asGbk;
+    if (index.text != expected)
         qFatal("PictureIndex::read differs from decoding the same bytes");
 
     // Every word the index names, looked up as the scenes do, and every entry number.
