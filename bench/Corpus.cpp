@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -150,9 +151,12 @@ QList<Condition> homeConditions()
 {
     using Room = Condition::Room;
     const QList<Voice> &v = referenceVoices();
+    const QStringList childPace{u"tempo"_s, u"0.8"_s};
     return {
         {u"clean"_s, v, {}, {}, Room::Dry, 0},
         {u"pink-5dB"_s, v, {}, {}, Room::PinkNoise, 5},
+        // A quiet room as a real microphone hears it: its steady tone 25 dB under the voice.
+        {u"room-tone"_s, v, {}, {}, Room::PinkNoise, 25},
         {u"babble-6dB"_s, v, {}, {}, Room::Babble, 6},
         {u"reverb-room"_s, v, {}, {}, Room::Reverb, 0},
         {u"far-24dB"_s, v, {}, {}, Room::Far, -24},
@@ -160,6 +164,16 @@ QList<Condition> homeConditions()
         {u"child-pitch"_s, v, {}, {u"pitch"_s, u"450"_s, u"tempo"_s, u"0.9"_s}, Room::Dry, 0},
         {u"carrier-wo-yao"_s, v, u"wo3 yao4"_s, {}, Room::Dry, 0},
         {u"carrier-kan-kan"_s, v, u"kan4 kan5"_s, {}, Room::Dry, 0},
+        // A television in the room: on before the word, under it and after it.
+        {u"tv-6dB"_s, v, {}, {}, Room::Television, 6},
+        {u"tv-12dB"_s, v, {}, {}, Room::Television, 12},
+        {u"babble-12dB"_s, v, {}, {}, Room::Babble, 12},
+        // A few words first, at a child's pace, with the little stop a child makes before
+        // the word it means.
+        {u"lead-wo-yao"_s, v, u"wo3 yao4,"_s, childPace, Room::Dry, 0},
+        {u"lead-kan-kan"_s, v, u"kan4 kan5,"_s, childPace, Room::Dry, 0},
+        {u"lead-na-ge"_s, v, u"na4 ge5,"_s, childPace, Room::Dry, 0},
+        {u"lead-zhe-shi"_s, v, u"zhe4 shi4,"_s, childPace, Room::Dry, 0},
     };
 }
 
@@ -256,7 +270,7 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
     const QString path = m_dir.filePath(u"%1-%2-%3.wav"_s.arg(condition.name, voice.name, word));
     const QString gapPath = m_dir.filePath(u"%1-%2-%3.gap.wav"_s.arg(condition.name, voice.name, word));
     const bool noisy = condition.room == Condition::Room::PinkNoise || condition.room == Condition::Room::Babble
-        || condition.room == Condition::Room::Far;
+        || condition.room == Condition::Room::Television || condition.room == Condition::Room::Far;
     if (QFile::exists(path) && (!noisy || QFile::exists(gapPath))) {
         clip.samples = readWav(path);
         if (noisy)
@@ -270,8 +284,11 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
     case Condition::Room::Dry:
         break;
     case Condition::Room::PinkNoise:
-    case Condition::Room::Babble: {
-        const QList<float> track = condition.room == Condition::Room::PinkNoise ? pinkTrack() : babbleTrack();
+    case Condition::Room::Babble:
+    case Condition::Room::Television: {
+        const QList<float> track = condition.room == Condition::Room::PinkNoise ? pinkTrack()
+            : condition.room == Condition::Room::Babble                        ? babbleTrack()
+                                                                                : televisionTrack();
         const double gain = mixBelow(s, from, clip.speechEnd, pieceOf(track, s.size(), path), condition.levelDb);
         clip.gap = pieceOf(track, clip.gap.size(), gapName);
         scale(clip.gap, gain);
@@ -381,6 +398,30 @@ QList<float> Corpus::babbleTrack()
     return m_babble;
 }
 
+QList<float> Corpus::televisionTrack()
+{
+    if (!m_television.isEmpty())
+        return m_television;
+    m_television = background(u"television-track"_s, [this] {
+        if (m_babbleSentences.isEmpty())
+            die(u"the television needs the everyday sentences first"_s);
+        // Two presenters taking turns, with the short breaths between sentences a programme has.
+        constexpr qsizetype Length = Rate * 60;
+        QList<float> track;
+        const QList<Voice> &voices = everydayVoices();
+        QRandomGenerator random(300);
+        for (int turn = 0; track.size() < Length; ++turn) {
+            const QString &text = m_babbleSentences[random.bounded(int(m_babbleSentences.size()))];
+            track += say(Sentence{text, pinyinOf(text), voices[turn % 2]});
+            track += QList<float>(Rate / 10 + qsizetype(random.bounded(Rate / 3)), 0.0f);
+        }
+        track.resize(Length);
+        scale(track, std::sqrt(0.01 / std::max(powerOf(track), 1e-12)));
+        return track;
+    });
+    return m_television;
+}
+
 // ---- everyday speech -----------------------------------------------------------------------
 
 QList<QString> Corpus::everydaySentences(const QString &textFile, const QStringList &wordsToAvoid,
@@ -430,6 +471,52 @@ QList<Sentence> Corpus::everydayStream(const QList<QString> &sentences, const QL
             stream << Sentence{text, pinyinOf(text), voices[random.bounded(int(voices.size()))]};
     }
     return stream;
+}
+
+QList<Sentence> Corpus::everydayPhrases(const QList<QString> &sentences, const QString &dictionary,
+                                        const QList<Voice> &voices, double minSeconds) const
+{
+    // Words of two to four characters, for cutting clauses at word boundaries.
+    QSet<QString> words;
+    QFile f(dictionary);
+    if (!f.open(QIODevice::ReadOnly))
+        die(u"cannot read "_s + dictionary);
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QString word = QString::fromUtf8(line.left(line.indexOf('\t')));
+        if (line.contains('\t') && word.size() >= 2 && word.size() <= 4)
+            words.insert(word);
+    }
+    static const QRegularExpression punctuation(u"[，。？！、；：,.?!;:“”\"'（）()\\s]+"_s);
+    QRandomGenerator random(4096);
+    QList<Sentence> phrases;
+    // Roughly a second a phrase; the caller stops once it has heard enough.
+    const qsizetype wanted = qsizetype(minSeconds) + 1;
+    while (phrases.size() < wanted) {
+        QList<QString> order = sentences;
+        std::shuffle(order.begin(), order.end(), random);
+        for (const QString &text : std::as_const(order)) {
+            for (const QString &clause : text.split(punctuation, Qt::SkipEmptyParts)) {
+                // Longest words first, a character where no word fits.
+                QStringList cut;
+                for (qsizetype at = 0; at < clause.size();) {
+                    qsizetype length = std::min<qsizetype>(4, clause.size() - at);
+                    while (length > 1 && !words.contains(clause.mid(at, length)))
+                        --length;
+                    cut << clause.mid(at, length);
+                    at += length;
+                }
+                for (qsizetype at = 0; at < cut.size();) {
+                    const qsizetype take = std::min<qsizetype>(1 + random.bounded(3), cut.size() - at);
+                    const QString phrase = cut.mid(at, take).join(QString());
+                    at += take;
+                    const QString pinyin = pinyinOf(phrase);
+                    if (!pinyin.isEmpty())
+                        phrases << Sentence{phrase, pinyin, voices[random.bounded(int(voices.size()))]};
+                }
+            }
+        }
+    }
+    return phrases;
 }
 
 QList<float> Corpus::say(const Sentence &sentence)

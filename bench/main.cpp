@@ -335,6 +335,8 @@ int main(int argc, char **argv)
                                             u"names"_s);
     const QCommandLineOption faMinutes(u"fa-minutes"_s, u"Minutes of everyday speech (0: none)."_s, u"min"_s,
                                        u"35"_s);
+    const QCommandLineOption phraseMinutes(u"phrase-minutes"_s, u"Minutes of everyday short phrases with pauses (0: none)."_s,
+                                           u"min"_s, u"20"_s);
     const QCommandLineOption faLevel(u"fa-level"_s, u"Level of the everyday speech against a voice close by."_s, u"dB"_s,
                                      u"0"_s);
     const QCommandLineOption liveWords(u"live-words"_s, u"Words said into the room (0: no live run)."_s, u"n"_s,
@@ -366,7 +368,7 @@ int main(int argc, char **argv)
     const QCommandLineOption reset(u"reset"_s, u"Reset the stream after a keyword (0 or 1)."_s, u"on"_s);
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
-    cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, faLevel, liveWords,
+    cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
                     idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
@@ -601,10 +603,10 @@ int main(int argc, char **argv)
               << noiseAccepts << " of " << noiseTrials << " silence and noise clips" << Qt::endl;
     }
 
-    // ---- a television of everyday Mandarin ----
-    const double streamMinutes = isQuick ? std::min(6.0, cli.value(faMinutes).toDouble()) : cli.value(faMinutes).toDouble();
-    if (streamMinutes > 0) {
-        // One decoder per screen, all hearing the same stream.
+    // ---- a television of everyday Mandarin: long sentences, and short phrases with pauses ----
+    // One decoder per screen, all hearing the same stream.
+    const auto falseAccepts = [&](const QString &what, const QList<Sentence> &stream, double minutes, double shortestGap,
+                                  double longestGap) {
         std::vector<std::unique_ptr<KeywordDecoder>> listeners;
         QList<QMap<QString, int>> accepted(screens.size());
         for (const ScreenWords &screen : std::as_const(screens)) {
@@ -612,7 +614,6 @@ int main(int argc, char **argv)
             gain.shape(*listeners.back());
             listeners.back()->setKeywords(screen.live);
         }
-        const QList<Sentence> stream = corpus.everydayStream(sentences, everydayVoices(), streamMinutes * 60);
         const QList<float> tone = roomTone();
         // A television in the next room talks as loud as a far child (-24 dB).
         const double talkLevel = std::pow(10.0, cli.value(faLevel).toDouble() / 20);
@@ -651,18 +652,18 @@ int main(int argc, char **argv)
             fed += samples.size();
         };
         for (const Sentence &sentence : stream) {
-            if (seconds >= streamMinutes * 60)
+            if (seconds >= minutes * 60)
                 break;
-            feedAll(QList<float>(qsizetype(Rate * (0.3 + 1.7 * gaps.generateDouble())), 0.0f));
+            feedAll(QList<float>(qsizetype(Rate * (shortestGap + (longestGap - shortestGap) * gaps.generateDouble())), 0.0f));
             QList<float> said = corpus.say(sentence);
             scale(said, talkLevel);
             spans.append({fed, fed + said.size(), sentence.text});
             feedAll(said);
         }
         out() << Qt::endl
-              << "false accepts in " << number(seconds / 60, 1) << " minutes of everyday Mandarin (television-like, "
-              << "quiet gaps of 0.3-2 s" << (talkLevel != 1.0 ? u", at %1 dB"_s.arg(cli.value(faLevel)) : QString())
-              << "):" << Qt::endl;
+              << "false accepts in " << number(seconds / 60, 1) << " minutes of everyday Mandarin, " << what << ", quiet gaps of "
+              << shortestGap << "-" << longestGap << " s"
+              << (talkLevel != 1.0 ? u", at %1 dB"_s.arg(cli.value(faLevel)) : QString()) << ":" << Qt::endl;
         for (qsizetype k = 0; k < screens.size(); ++k) {
             int n = 0;
             QStringList words;
@@ -674,6 +675,19 @@ int main(int argc, char **argv)
                   << qSetFieldWidth(0) << number(n / (seconds / 3600), 1) << " per hour (" << n << ")"
                   << (words.isEmpty() ? QString() : u": "_s + words.join(u", "_s)) << Qt::endl;
         }
+    };
+    const double streamMinutes = isQuick ? std::min(6.0, cli.value(faMinutes).toDouble()) : cli.value(faMinutes).toDouble();
+    if (streamMinutes > 0) {
+        falseAccepts(u"long sentences (television-like)"_s,
+                     corpus.everydayStream(sentences, everydayVoices(), streamMinutes * 60), streamMinutes, 0.3, 2.0);
+    }
+    const double shortMinutes =
+        isQuick ? std::min(4.0, cli.value(phraseMinutes).toDouble()) : cli.value(phraseMinutes).toDouble();
+    if (shortMinutes > 0) {
+        const QString dictionary = QStringLiteral(MIRADUOKA_RIME_DICT);
+        falseAccepts(u"short phrases of one to three words"_s,
+                     corpus.everydayPhrases(sentences, dictionary, everydayVoices(), shortMinutes * 60), shortMinutes,
+                     0.5, 2.5);
     }
 
     out() << Qt::endl
@@ -695,7 +709,10 @@ int main(int argc, char **argv)
             const QString &w = walk[i % walk.size()];
             script << LiveWord{w, corpus.word(w, plain, v)};
         }
-        const QList<LiveTiming> timings = runLiveRoom(*pulse, config, cli.value(programDir), script);
+        // A quiet room's steady tone, as a real microphone hears it (about -47 dBFS).
+        const QList<float> liveTone =
+            corpus.background(u"live-room-tone"_s, [&] { return corpus.noise(u"pinknoise"_s, 10, -47); });
+        const QList<LiveTiming> timings = runLiveRoom(*pulse, config, cli.value(programDir), script, liveTone);
         QList<double> total, device, dec, delivery, screen;
         int heard = 0, wrong = 0;
         for (const LiveTiming &t : timings) {
