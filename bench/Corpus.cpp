@@ -4,7 +4,9 @@
 
 #include "speech/audio/WavFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -42,11 +45,20 @@ QList<float> readWav(const QString &path)
     return std::move(sound).value();
 }
 
+// A scratch file of this process: two benchmarks may fill one corpus at once.
+QString scratch(const QDir &dir, const QString &name)
+{
+    return dir.filePath(u"tmp-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(name));
+}
+
 // Keeps a made sound in the corpus and gives it back as it was kept (16-bit), so that the
-// run that makes it and later runs hear the same sound.
+// run that makes it and later runs hear the same sound. The file appears whole or not at all.
 QList<float> keep(const QString &path, const QList<float> &samples)
 {
-    testkit::writeWav(path, samples);
+    const QString part = scratch(QFileInfo(path).dir(), QFileInfo(path).fileName());
+    testkit::writeWav(part, samples);
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
+        die(u"cannot keep "_s + path);
     return readWav(path);
 }
 
@@ -234,12 +246,12 @@ QList<float> Corpus::speak(const QString &pinyin, const Voice &voice, const QStr
     const QString path = m_dir.filePath(cacheName + u".wav"_s);
     if (QFile::exists(path))
         return readWav(path);
-    const QString raw = m_dir.filePath(u"tmp-espeak.wav"_s);
+    const QString raw = scratch(m_dir, u"espeak.wav"_s);
     run(u"espeak-ng"_s, {u"-v"_s, u"cmn-latn-pinyin"_s + voice.variant, u"-s"_s, QString::number(voice.speed),
                          u"-p"_s, QString::number(voice.pitch), u"-w"_s, raw, pinyin});
     QString source = raw;
     if (!effects.isEmpty()) {
-        source = m_dir.filePath(u"tmp-effects.wav"_s);
+        source = scratch(m_dir, u"effects.wav"_s);
         // -R: sox dithers with a fresh seed otherwise, and a clip made on another machine would
         // differ by its last bit, enough to move a word or two over the threshold.
         run(u"sox"_s, QStringList{u"-R"_s, raw, u"-r"_s, QString::number(Rate), source} + effects);
@@ -325,8 +337,8 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
 
 QList<float> Corpus::reverberate(const QList<float> &samples)
 {
-    const QString in = m_dir.filePath(u"tmp-dry.wav"_s);
-    const QString out = m_dir.filePath(u"tmp-reverb.wav"_s);
+    const QString in = scratch(m_dir, u"dry.wav"_s);
+    const QString out = scratch(m_dir, u"reverb.wav"_s);
     testkit::writeWav(in, samples);
     // A living room: a good half second of reverberation, soft furnishings damping the highs.
     run(u"sox"_s, {u"-R"_s, in, out, u"reverb"_s, u"60"_s, u"50"_s, u"80"_s, u"100"_s, u"5"_s});
@@ -339,7 +351,7 @@ QList<float> Corpus::reverberate(const QList<float> &samples)
 
 QList<float> Corpus::noise(const QString &type, double seconds, double rmsDb)
 {
-    const QString path = m_dir.filePath(u"tmp-noise.wav"_s);
+    const QString path = scratch(m_dir, u"noise.wav"_s);
     // -R: the same noise every time, so that runs compare.
     run(u"sox"_s, {u"-R"_s, u"-n"_s, u"-r"_s, QString::number(Rate), u"-c"_s, u"1"_s, u"-b"_s, u"16"_s, path,
                    u"synth"_s, QString::number(seconds, 'f', 2), type});

@@ -363,13 +363,21 @@ int main(int argc, char **argv)
     const QCommandLineOption talkOn(u"talk-on"_s, u"Speech after a keyword that makes it part of other talk (0: off)."_s,
                                     u"ms"_s);
     const QCommandLineOption hold(u"hold"_s, u"Longest wait for a pause after a keyword."_s, u"ms"_s);
+    const QCommandLineOption foreground(u"foreground"_s, u"Talk counts against a word within this many dB of it (0: all)."_s,
+                                        u"dB"_s);
+    const QCommandLineOption second(u"second-way"_s, u"The second way of hearing, where the spotter took nothing (0 or 1)."_s,
+                                    u"on"_s);
+    const QCommandLineOption vadThreshold(u"vad-threshold"_s, u"Speech probability of the second way's detector."_s, u"p"_s);
+    const QCommandLineOption endSilence(u"end-silence"_s, u"Quiet that ends the second way's stretch of speech."_s, u"ms"_s);
+    const QCommandLineOption mostBefore(u"most-before"_s, u"Most syllables before a word in the second way."_s, u"n"_s);
+    const QCommandLineOption mostAfter(u"most-after"_s, u"Most syllables after a word in the second way."_s, u"n"_s);
     const QCommandLineOption quietGain(u"quiet-gain"_s, u"Most gain for a quiet voice (0: none)."_s, u"dB"_s);
     const QCommandLineOption quietRelease(u"quiet-release"_s, u"How fast the quiet voice's gain lets go of a loud sound."_s, u"dB/s"_s);
     const QCommandLineOption reset(u"reset"_s, u"Reset the stream after a keyword (0 or 1)."_s, u"on"_s);
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
-                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, quietGain, quietRelease, shortClips,
+                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -387,6 +395,12 @@ int main(int argc, char **argv)
     if (cli.isSet(longestTurn)) s.longestTurnMs = cli.value(longestTurn).toInt();
     if (cli.isSet(talkOn)) s.talkOnMs = cli.value(talkOn).toInt();
     if (cli.isSet(hold)) s.holdMs = cli.value(hold).toInt();
+    if (cli.isSet(foreground)) s.foregroundDb = cli.value(foreground).toFloat();
+    if (cli.isSet(second)) s.transcript.enabled = cli.value(second).toInt() != 0;
+    if (cli.isSet(vadThreshold)) s.transcript.vadThreshold = cli.value(vadThreshold).toFloat();
+    if (cli.isSet(endSilence)) s.transcript.endSilenceMs = cli.value(endSilence).toInt();
+    if (cli.isSet(mostBefore)) s.transcript.mostBefore = cli.value(mostBefore).toInt();
+    if (cli.isSet(mostAfter)) s.transcript.mostAfter = cli.value(mostAfter).toInt();
     QuietGainSettings gain;
     if (cli.isSet(quietGain)) gain.maxDb = cli.value(quietGain).toFloat();
     if (cli.isSet(quietRelease)) gain.releaseDbPerS = cli.value(quietRelease).toFloat();
@@ -423,8 +437,17 @@ int main(int argc, char **argv)
     } catch (const SpeechError &e) {
         die(e.message());
     }
+    std::shared_ptr<TranscriberModel> transcriber;
+    if (s.transcript.enabled) {
+        try {
+            transcriber = TranscriberModel::load(TranscriberFiles{config.library, config.modelDir, config.vadModel},
+                                                 s.transcript);
+        } catch (const SpeechError &e) {
+            die(e.message());
+        }
+    }
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
-    KeywordDecoder decoder(model, s);
+    KeywordDecoder decoder(model, s, transcriber);
     gain.shape(decoder);
 
     QList<ScreenWords> screens;
@@ -469,7 +492,14 @@ int main(int argc, char **argv)
           << " trailing blank(s); decides after a pause of " << s.pauseMs << " ms (tail "
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
           << "; longest turn " << s.longestTurnMs << " ms; talking on " << s.talkOnMs << " ms (hold "
-          << s.holdMs << " ms); quiet voice gain "
+          << s.holdMs << " ms); talk counts within " << s.foregroundDb << " dB of the word (0: all); second way "
+          << (s.transcript.enabled ? u"on (detector %1, end silence %2 ms, at most %3 syllables before and %4 after)"_s
+                                         .arg(s.transcript.vadThreshold)
+                                         .arg(s.transcript.endSilenceMs)
+                                         .arg(s.transcript.mostBefore)
+                                         .arg(s.transcript.mostAfter)
+                                   : u"off"_s)
+          << "; quiet voice gain "
           << (gain.maxDb > 0 ? u"up to %1 dB below %2 dBFS (letting go at %3 dB/s; the recorded conditions only)"_s.arg(gain.maxDb).arg(gain.targetDbfs).arg(gain.releaseDbPerS)
                              : u"off"_s)
           << Qt::endl
@@ -610,7 +640,7 @@ int main(int argc, char **argv)
         std::vector<std::unique_ptr<KeywordDecoder>> listeners;
         QList<QMap<QString, int>> accepted(screens.size());
         for (const ScreenWords &screen : std::as_const(screens)) {
-            listeners.push_back(std::make_unique<KeywordDecoder>(model, s));
+            listeners.push_back(std::make_unique<KeywordDecoder>(model, s, transcriber));
             gain.shape(*listeners.back());
             listeners.back()->setKeywords(screen.live);
         }
@@ -764,7 +794,8 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold}) {
+        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold,
+                                            &foreground, &second, &vadThreshold, &endSilence, &mostBefore, &mostAfter}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);
         }

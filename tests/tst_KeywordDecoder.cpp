@@ -19,6 +19,7 @@ class TestKeywordDecoder : public QObject
 
 private:
     std::shared_ptr<SpotterModel> m_model;
+    std::shared_ptr<TranscriberModel> m_transcriber; // the second way of hearing, as the game has it
     std::shared_ptr<const PinyinTable> m_table;
     const SpotterSettings m_settings{};
     constexpr static int Rate = 16000;
@@ -62,8 +63,11 @@ private Q_SLOTS:
         const QString folder = QStringLiteral(PROGRAM_DIR);
         const SpotterFiles files{folder + u"/lib/libsherpa-onnx-c-api.so"_s, folder + u"/models/kws-zh"_s};
         REQUIRE_SPEECH_PART(files.complete(), "the keyword model or the sherpa-onnx library is missing from the program folder");
+        const TranscriberFiles second{files.library, files.modelDir, folder + u"/models/silero-vad/silero_vad.onnx"_s};
+        REQUIRE_SPEECH_PART(second.complete(), "the voice-activity model is missing from the program folder");
         try {
             m_model = SpotterModel::load(files, m_settings);
+            m_transcriber = TranscriberModel::load(second, m_settings.transcript);
             m_table = PinyinTable::load(folder + u"/models/pinyin-zh.txt"_s);
         } catch (const SpeechError &e) {
             QFAIL(qPrintable(e.message()));
@@ -94,7 +98,8 @@ private Q_SLOTS:
         QFETCH(QStringList, said);
         QFETCH(QStringList, heard);
 
-        KeywordDecoder decoder(m_model, m_settings);
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        QVERIFY(decoder.hasSecondWay());
         QVERIFY(decoder.setKeywords(gameWords()));
         QList<float> sound = testkit::silence(0.5);
         QList<qint64> ends;
@@ -125,6 +130,46 @@ private Q_SLOTS:
         // sound and trailing blanks alone would take longer.
         for (qint64 w : std::as_const(waited))
             QVERIFY2(w < Rate / 3, qPrintable(u"decided %1 ms after the word"_s.arg(w * 1000 / Rate)));
+    }
+
+    // The game's chime reaches the microphone: while it and its echo last, the microphone's
+    // sound is neither a word nor speech that was none.
+    void ignoresTheGamesOwnSound_data()
+    {
+        QTest::addColumn<double>("from");  // seconds into the sound
+        QTest::addColumn<double>("during"); // seconds
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<int>("unsure");
+        // The sound: half a second of quiet, 老虎, then a second and a half of quiet.
+        QTest::newRow("nothing ignored") << 0.0 << 0.0 << QStringList{u"老虎"_s} << 0;
+        QTest::newRow("the word ignored") << 0.4 << 1.4 << QStringList{} << 0;
+        QTest::newRow("quiet before the word ignored") << 0.0 << 0.3 << QStringList{u"老虎"_s} << 0;
+        QTest::newRow("quiet after the word ignored") << 1.5 << 1.0 << QStringList{u"老虎"_s} << 0;
+    }
+    void ignoresTheGamesOwnSound()
+    {
+        QFETCH(double, from);
+        QFETCH(double, during);
+        QFETCH(QStringList, heard);
+        QFETCH(int, unsure);
+
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        const QList<float> sound = testkit::silence(0.5) + spoken(u"lao3 hu3"_s) + testkit::silence(1.5);
+        const qsizetype split = qsizetype(from * Rate);
+        QList<KeywordDecoder::Event> events = eventsFor(decoder, sound.first(split));
+        decoder.ignoreNext(qint64(during * Rate));
+        events += eventsFor(decoder, sound.sliced(split));
+        QStringList got;
+        int doubts = 0;
+        for (const KeywordDecoder::Event &e : std::as_const(events)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                got << e.text;
+            else
+                ++doubts;
+        }
+        QCOMPARE(got, heard);
+        QCOMPARE(doubts, unsure);
     }
 };
 

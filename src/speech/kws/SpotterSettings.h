@@ -2,6 +2,27 @@
 
 namespace speech {
 
+// The second way of hearing, beside the spotter: a voice-activity detector cuts the sound
+// into stretches of speech, the same model writes each out without keyword bias, and a live
+// word is taken when its syllables stand there with little else around them. It is asked
+// only when the spotter took no word in that stretch.
+struct TranscriptSettings
+{
+    bool enabled = true;
+    // A stretch of speech: the detector's speech probability above this (0.5 lost parts of
+    // pitched-up voices), ended by this much quiet.
+    float vadThreshold = 0.3f;
+    int endSilenceMs = 250;
+    // Sound kept before the detector heard speech (else the first consonant is cut) and
+    // silence given after it, so that the model hears the word out.
+    int keptBeforeMs = 500;
+    int tailMs = 400;
+    // A child's word: at most this many syllables before it in the stretch ("我要那个…")
+    // and after it ("…吧"); a sentence with a game word in it has more.
+    int mostBefore = 3;
+    int mostAfter = 1;
+};
+
 // How eager the keyword spotter is. A keyword fires when the search, pushed towards the live
 // keywords by the boost, ends on one and the mean probability of its tokens reaches the
 // threshold; short words get the highest threshold, as two syllables are the easiest to hear
@@ -52,6 +73,11 @@ struct SpotterSettings
     // and 600 ms did not; 500 leaves a margin.
     int talkOnMs = 150;
     int holdMs = 500;
+    // The child is close to the microphone, a television behind it steady and lower: talk
+    // after a word (talk-on) and before it (longest turn) counts only where it comes within
+    // this many dB of the word's loudest 10 ms (0: all talk counts).
+    float foregroundDb = 0;
+    TranscriptSettings transcript;
     float boostFor(int syllables) const { return syllables <= 2 ? boost : boostLong; }
     float thresholdFor(int syllables) const
     {
