@@ -4,6 +4,7 @@
 #include "speech/kws/PinyinTable.h"
 #include "support/SpeechKit.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -130,6 +131,51 @@ private Q_SLOTS:
         // sound and trailing blanks alone would take longer.
         for (qint64 w : std::as_const(waited))
             QVERIFY2(w < Rate / 3, qPrintable(u"decided %1 ms after the word"_s.arg(w * 1000 / Rate)));
+    }
+
+    // A room that has just got louder (a fan, a television switched on): its sound is the
+    // background within a fraction of a second, so that a word said right after it is still
+    // decided at its pause, not after the longest wait.
+    void decidesAtThePauseInARoomThatGotLouder_data()
+    {
+        QTest::addColumn<double>("noiseFrom"); // seconds before the word; negative: none
+        QTest::newRow("quiet room") << -1.0;
+        QTest::newRow("noise all along") << 3.0;
+        QTest::newRow("noise from a second before") << 1.0;
+        QTest::newRow("noise from half a second before") << 0.5;
+    }
+    void decidesAtThePauseInARoomThatGotLouder()
+    {
+        QFETCH(double, noiseFrom);
+        const QList<float> word = spoken(u"lao3 hu3"_s);
+        QList<float> sound = testkit::silence(3.0) + word + testkit::silence(1.5);
+        const qsizetype wordEnd = qsizetype(3.0 * Rate) + word.size();
+        if (noiseFrom >= 0) {
+            // A fan's hiss 20 dB under the word.
+            double power = 0;
+            for (float x : word)
+                power += double(x) * x;
+            const double level = std::sqrt(power / double(word.size())) / 10;
+            QRandomGenerator random(5);
+            double low = 0;
+            for (qsizetype i = qsizetype((3.0 - noiseFrom) * Rate); i < sound.size(); ++i) {
+                low += 0.5 * (random.generateDouble() * 2 - 1 - low);
+                sound[i] += float(level * 1.7 * low);
+            }
+        }
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        QStringList got;
+        qint64 decidedAt = -1;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard) {
+                got << e.text;
+                decidedAt = e.decidedAt;
+            }
+        }
+        QCOMPARE(got, QStringList{u"老虎"_s});
+        QVERIFY2(decidedAt - wordEnd < Rate * 2 / 5,
+                 qPrintable(u"decided %1 ms after the word"_s.arg((decidedAt - wordEnd) * 1000 / Rate)));
     }
 
     // The game's chime reaches the microphone: while it and its echo last, the microphone's

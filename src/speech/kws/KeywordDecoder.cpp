@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -259,12 +260,13 @@ void KeywordDecoder::acceptHeard(const float *samples, qsizetype count, QList<Ev
     m_samplesTaken += count;
     feedStream(samples, count);
     decodeReady(events);
+    const QList<SegmentTranscriber::Segment> segments =
+        m_transcriber ? m_transcriber->accept(samples, count) : QList<SegmentTranscriber::Segment>();
+    m_voice.setVoiceHeard(!m_transcriber || m_transcriber->inSpeech());
     const VoiceActivity::Findings found = m_voice.take(samples, count);
     if (found.paused)
         flush(events);
     decideWaiting(events);
-    const QList<SegmentTranscriber::Segment> segments =
-        m_transcriber ? m_transcriber->accept(samples, count) : QList<SegmentTranscriber::Segment>();
     afterSound(found, segments, events);
 }
 
@@ -551,6 +553,21 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
         m_recentQuietest.pop_front();
     if (m_frames >= BackgroundWindowFrames)
         m_floorDb = std::max(m_floorDb, m_recentQuietest.front().second);
+    // A sound that stays level while the voice detector hears no voice in it (a fan, the
+    // room of a television switched on) is the background within a fraction of a second, so
+    // that a word said right after it still ends in a pause.
+    constexpr qsizetype SteadyFrames = 40;
+    constexpr double SteadyRangeDb = 8;
+    if (!m_voiceHeard && qsizetype(m_recent.size()) >= SteadyFrames - 1) {
+        std::array<float, SteadyFrames> last;
+        std::transform(m_recent.end() - (SteadyFrames - 1), m_recent.end(), last.begin(),
+                       [](const Loudness &l) { return l.db; });
+        last.back() = float(db);
+        std::sort(last.begin(), last.end());
+        const double low = last[SteadyFrames / 10], high = last[SteadyFrames - 1 - SteadyFrames / 10];
+        if (high - low < SteadyRangeDb && low - 1 > m_floorDb)
+            m_floorDb = low - 1;
+    }
     ++m_frames;
 
     const bool speech = db > m_floorDb + AboveFloorDb && db > QuietestSpeechDb;

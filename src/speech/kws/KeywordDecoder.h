@@ -126,6 +126,8 @@ private:
         // Time passes without sound to judge (the game's own sound): quiet, the background kept.
         Findings skip(qsizetype count);
         void keywordHeard() { m_keywordInSegment = true; }
+        // Whether the voice-activity model hears a voice now (without one: always).
+        void setVoiceHeard(bool heard) { m_voiceHeard = heard; }
         bool keywordInSegment() const { return m_keywordInSegment; }
         void keywordWithdrawn(bool earlierKeyword) { m_keywordInSegment = earlierKeyword; }
         // Between stretches of speech, or paused in one.
@@ -157,6 +159,7 @@ private:
         qint64 m_frames = 0;
         // The quietest frames of the last seconds, oldest first, each quieter than the next.
         std::deque<std::pair<qint64, double>> m_recentQuietest;
+        bool m_voiceHeard = true;
         bool m_inSegment = false;
         qint64 m_segmentStart = 0; // frame
         bool m_keywordInSegment = false;
