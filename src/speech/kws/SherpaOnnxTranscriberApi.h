@@ -63,15 +63,8 @@ struct SherpaOnnxSileroVadModelConfig
     float max_speech_duration;
 };
 
-struct SherpaOnnxTenVadModelConfig
-{
-    const char *model;
-    float threshold;
-    float min_silence_duration;
-    float min_speech_duration;
-    int32_t window_size;
-    float max_speech_duration;
-};
+// The other detector the library knows is configured with the same fields.
+using SherpaOnnxTenVadModelConfig = SherpaOnnxSileroVadModelConfig;
 
 struct SherpaOnnxVadModelConfig
 {
