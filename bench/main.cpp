@@ -145,6 +145,7 @@ QList<PhraseEntry> unite(QList<PhraseEntry> a, const QList<PhraseEntry> &b)
 struct Outcome
 {
     QStringList heard;
+    int bySecondWay = 0;
     int unsure = 0;
     double latencyMs = -1; // of the first word heard: waiting for sound, then computing
     double waitMs = -1;
@@ -200,6 +201,7 @@ Outcome run(KeywordDecoder &decoder, const Clip &clip, Totals &totals)
             o.latencyMs = o.waitMs + o.computeMs;
         }
         o.heard << e.text;
+        o.bySecondWay += e.secondWay ? 1 : 0;
     };
     feeder.feed(clip.samples.constData(), clip.samples.size(), take);
     feeder.feed(clip.gap.constData(), clip.gap.size(), take);
@@ -216,7 +218,7 @@ struct ScreenWords
 
 struct ConditionResult
 {
-    int clips = 0, exact = 0, wrong = 0, none = 0;
+    int clips = 0, exact = 0, wrong = 0, none = 0, bySecondWay = 0;
     QList<double> latencies, waits, computes;
     double exactPercent() const { return clips ? 100.0 * exact / clips : 0; }
 };
@@ -237,6 +239,7 @@ ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<
                     && std::all_of(o.heard.cbegin(), o.heard.cend(), [&](const QString &h) { return h == word.text; });
                 if (allRight) {
                     ++r.exact;
+                    r.bySecondWay += o.bySecondWay > 0 ? 1 : 0;
                     r.latencies << o.latencyMs;
                     r.waits << o.waitMs;
                     r.computes << o.computeMs;
@@ -248,7 +251,7 @@ ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<
                 } else {
                     ++r.wrong;
                     out() << "  WRONG " << c.name << ' ' << voice.name << ' ' << screen.name << ' ' << word.text
-                          << " -> " << o.heard.join(u' ') << Qt::endl;
+                          << " -> " << o.heard.join(u' ') << (o.bySecondWay > 0 ? " (second way)" : "") << Qt::endl;
                 }
             }
         }
@@ -521,7 +524,7 @@ int main(int argc, char **argv)
     if (!conditions.isEmpty()) {
         out() << qSetFieldWidth(16) << Qt::left << "condition" << qSetFieldWidth(7) << Qt::right << "clips" << "exact"
               << "wrong" << "none" << qSetFieldWidth(9) << "exact %" << "vs clean" << qSetFieldWidth(11) << "median ms"
-              << "p95 ms" << qSetFieldWidth(0) << Qt::endl;
+              << "p95 ms" << qSetFieldWidth(9) << "2nd way" << qSetFieldWidth(0) << Qt::endl;
     }
     for (const Condition &c : std::as_const(conditions)) {
         const ConditionResult r = runCondition(c, decoder, screens, corpus, totals, loud);
@@ -535,7 +538,7 @@ int main(int argc, char **argv)
               << r.wrong << r.none << qSetFieldWidth(9) << number(r.exactPercent(), 1)
               << (std::isnan(delta) || c.name == u"clean" ? u"-"_s : (delta >= 0 ? u"+"_s : QString()) + number(delta, 1))
               << qSetFieldWidth(11) << number(percentile(r.latencies, 0.5)) << number(percentile(r.latencies, 0.95))
-              << qSetFieldWidth(0) << Qt::endl;
+              << qSetFieldWidth(9) << r.bySecondWay << qSetFieldWidth(0) << Qt::endl;
     }
     if (!conditions.isEmpty()) {
         out() << "latency, file path, all conditions: median " << number(percentile(allLatencies, 0.5)) << " ms, p95 "
@@ -675,7 +678,7 @@ int main(int argc, char **argv)
                     ++accepted[k][e.text];
                     if (loud)
                         out() << "  false accept " << screens[k].name << ' ' << e.text << " in " << sentenceAt(e.decidedAt)
-                              << Qt::endl;
+                              << (e.secondWay ? " (second way)" : "") << Qt::endl;
                 });
             }
             seconds += double(samples.size()) / Rate;

@@ -318,7 +318,7 @@ void KeywordDecoder::considerSegment(const SegmentTranscriber::Segment &segment,
     m_voice.keywordHeard();
     // The spotter finds a word up to half a second after it: this one is not heard twice.
     m_spotterDeafUntil = m_samplesTaken + AudioSource::SampleRate * 3 / 5;
-    takeEvent(Event{Event::Heard, *phrase, m_samplesTaken}, events);
+    takeEvent(Event{Event::Heard, *phrase, m_samplesTaken, true}, events);
 }
 
 void KeywordDecoder::takeEvent(const Event &event, QList<Event> &events)
@@ -406,7 +406,7 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         // talk is a television's or a grown-up's sentence. Its stretch of speech ends as one
         // that held no word.
         // Talk as loud as the word, when a television's steady talk behind the child is not to count.
-        const double wordDb = m_voice.loudestSince(m_voice.frames() - WordFrames);
+        const double wordDb = m_voice.speechLevelSince(m_voice.frames() - WordFrames);
         const int turnMs = m_settings.foregroundDb > 0 ? m_voice.loudSpeechMsSoFar(wordDb - m_settings.foregroundDb)
                                                        : m_voice.speechMsSoFar();
         if (m_settings.longestTurnMs > 0 && turnMs > m_settings.longestTurnMs)
@@ -460,6 +460,21 @@ int KeywordDecoder::VoiceActivity::loudSpeechMsSoFar(double atLeastDb) const
     for (qsizetype i = from; i < size && m_inSegment; ++i)
         loud += m_recent[i].speech && m_recent[i].db >= atLeastDb ? 1 : 0;
     return loud * 10;
+}
+
+double KeywordDecoder::VoiceActivity::speechLevelSince(qint64 frame) const
+{
+    const auto size = qsizetype(m_recent.size());
+    const qsizetype from = size - qsizetype(std::clamp<qint64>(m_frames - frame, 0, size));
+    double power = 0;
+    int frames = 0;
+    for (qsizetype i = from; i < size; ++i) {
+        if (m_recent[i].speech) {
+            power += std::pow(10.0, m_recent[i].db / 10);
+            ++frames;
+        }
+    }
+    return frames > 0 ? loudness::dbfs(power / frames) : loudestSince(frame);
 }
 
 double KeywordDecoder::VoiceActivity::loudestSince(qint64 frame) const
@@ -584,7 +599,7 @@ void KeywordDecoder::VoiceActivity::quietFrame(Findings &findings)
 void KeywordDecoder::VoiceActivity::step(double db, bool speech, bool down, Findings &findings)
 {
     constexpr int EndQuietFrames = 50, MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
-    constexpr qsizetype RecentFrames = 300;
+    constexpr qsizetype RecentFrames = 1000;
     m_recent.push_back({float(db), speech});
     if (qsizetype(m_recent.size()) > RecentFrames)
         m_recent.pop_front();

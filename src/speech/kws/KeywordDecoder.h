@@ -77,6 +77,7 @@ public:
         Kind kind;
         QString text;        // the phrase, for Heard
         qint64 decidedAt;    // samples of input taken when it was decided
+        bool secondWay = false; // heard by the second way, where the spotter took nothing
     };
 
     KeywordDecoder(std::shared_ptr<SpotterModel> model, const SpotterSettings &settings,
@@ -141,6 +142,8 @@ private:
         int loudSpeechMsSoFar(double atLeastDb) const;
         // The loudest 10 ms since that frame (within the last seconds).
         double loudestSince(qint64 frame) const;
+        // The mean loudness of the speech since that frame (the loudest 10 ms without any).
+        double speechLevelSince(qint64 frame) const;
         // Speech in the current stretch (or the last one, while it may still go on).
         int speechMsSoFar() const { return m_speechFrames * 10; }
         void reset() { *this = VoiceActivity(m_pauseFrames); }
@@ -171,7 +174,7 @@ private:
             float db;
             bool speech;
         };
-        std::deque<Loudness> m_recent; // the last three seconds, oldest first
+        std::deque<Loudness> m_recent; // the last ten seconds, oldest first
     };
 
     void feedStream(const float *samples, qsizetype count);

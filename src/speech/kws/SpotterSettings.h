@@ -75,8 +75,11 @@ struct SpotterSettings
     int holdMs = 500;
     // The child is close to the microphone, a television behind it steady and lower: talk
     // after a word (talk-on) and before it (longest turn) counts only where it comes within
-    // this many dB of the word's loudest 10 ms (0: all talk counts).
-    float foregroundDb = 0;
+    // this many dB of the word's mean loudness, and the word is taken once nothing that loud
+    // has been heard for a pause's length (0: all talk counts, and only a pause down at the
+    // background ends the wait). Against the word's loudest 10 ms instead, 8 to 14 dB let
+    // espeak's own sentences through: syllables differ that much.
+    float foregroundDb = 8;
     TranscriptSettings transcript;
     float boostFor(int syllables) const { return syllables <= 2 ? boost : boostLong; }
     float thresholdFor(int syllables) const
