@@ -74,12 +74,16 @@ struct SpotterSettings
     int talkOnMs = 150;
     int holdMs = 500;
     // The child is close to the microphone, a television behind it steady and lower: talk
-    // after a word (talk-on) and before it (longest turn) counts only where it comes within
-    // this many dB of the word's mean loudness, and the word is taken once nothing that loud
-    // has been heard for a pause's length (0: all talk counts, and only a pause down at the
-    // background ends the wait). Against the word's loudest 10 ms instead, 8 to 14 dB let
-    // espeak's own sentences through: syllables differ that much.
-    float foregroundDb = 8;
+    // after a word (talk-on) and before it (longest turn) can count only where it comes
+    // within this many dB of the word's mean loudness, the word then taken once nothing that
+    // loud has been heard for a pause's length (0: all talk counts, and only a pause down at
+    // the background ends the wait). Off, as the benchmark does not support it: at 8 dB the
+    // word over a television at -12 dB was heard 10 times of 80 rather than once, at -6 dB
+    // twice, over a babble once, while 5-7 false accepts an hour came into the everyday
+    // sentences (0-1.7 without), at their ends, where the longest turn no longer caught them.
+    // Against the word's loudest 10 ms instead, the television gave 21 and 13 of 80, but 8 to
+    // 14 dB let the decoder test's own sentences through: syllables differ that much.
+    float foregroundDb = 0;
     TranscriptSettings transcript;
     float boostFor(int syllables) const { return syllables <= 2 ? boost : boostLong; }
     float thresholdFor(int syllables) const
