@@ -261,7 +261,7 @@ void KeywordDecoder::acceptHeard(const float *samples, qsizetype count, QList<Ev
     feedStream(samples, count);
     decodeReady(events);
     const QList<SegmentTranscriber::Segment> segments =
-        m_transcriber ? m_transcriber->accept(samples, count) : QList<SegmentTranscriber::Segment>();
+        m_transcriber ? m_transcriber->accept(samples, count, m_voice.roomQuiet()) : QList<SegmentTranscriber::Segment>();
     m_voice.setVoiceHeard(!m_transcriber || m_transcriber->inSpeech());
     const VoiceActivity::Findings found = m_voice.take(samples, count);
     if (found.paused)
@@ -598,6 +598,7 @@ void KeywordDecoder::VoiceActivity::quietFrame(Findings &findings)
 
 void KeywordDecoder::VoiceActivity::step(double db, bool speech, bool down, Findings &findings)
 {
+    m_sinceSound = speech || db > m_floorDb + 9 ? 0 : m_sinceSound + 1;
     constexpr int EndQuietFrames = 50, MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
     constexpr qsizetype RecentFrames = 1000;
     m_recent.push_back({float(db), speech});

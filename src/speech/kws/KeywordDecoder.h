@@ -133,6 +133,8 @@ private:
         void keywordWithdrawn(bool earlierKeyword) { m_keywordInSegment = earlierKeyword; }
         // Between stretches of speech, or paused in one.
         bool quiet() const { return !m_inSegment || m_paused; }
+        // No speech, and nothing clearly above the background for half a second.
+        bool roomQuiet() const { return !m_inSegment && m_sinceSound >= 50; }
         qint64 frames() const { return m_frames; }
         // Speech since that frame that rises clearly above the quietest sound since then: new
         // syllables, and not the dying echo of the last word or a steady noise.
@@ -169,6 +171,7 @@ private:
         int m_speechFrames = 0;
         int m_quietFrames = 0;
         int m_pausedFrames = 0;
+        int m_sinceSound = 0; // frames since one clearly above the background
         struct Loudness
         {
             float db;

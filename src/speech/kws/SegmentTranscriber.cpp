@@ -23,6 +23,8 @@ constexpr float ShortestSpeechSeconds = 0.25f;
 // A stretch longer than this is cut (it is somebody's talk, not a child's word).
 constexpr float LongestSpeechSeconds = 5.0f;
 constexpr int WindowSamples = 512; // the detector's window at 16 kHz
+// What the detector hears again when it wakes: a little more than it needs to call speech.
+constexpr qsizetype WakeSamples = qsizetype(ShortestSpeechSeconds * Rate) + 2 * WindowSamples;
 
 struct ModelCache
 {
@@ -219,7 +221,7 @@ void SegmentTranscriber::restart()
     m_taken = 0;
 }
 
-QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *samples, qsizetype count)
+QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *samples, qsizetype count, bool roomQuiet)
 {
     QList<Segment> done;
     if (!m_detector || count <= 0)
@@ -231,14 +233,29 @@ QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *sampl
     while (qsizetype(m_recent.size()) > keep)
         m_recent.pop_front();
     m_taken += count;
+    // Most of a quiet room's time costs nothing: the detector rests until sound comes, then
+    // hears the moment before it first.
+    if (roomQuiet && !m_stream) {
+        m_resting = true;
+        return done;
+    }
     try {
+        if (m_resting) {
+            // The sound just before: the detector needs a moment of it to call it speech.
+            const qsizetype before = std::clamp<qsizetype>(qsizetype(m_recent.size()) - count, 0, WakeSamples);
+            const std::vector<float> kept(m_recent.end() - count - before, m_recent.end() - count);
+            api.vadAcceptWaveform(m_detector, kept.data(), int32_t(kept.size()));
+            m_resting = false;
+        }
         api.vadAcceptWaveform(m_detector, samples, int32_t(count));
         if (m_stream)
             feed(samples, count);
         while (!api.vadEmpty(m_detector)) {
             const SherpaOnnxSpeechSegment *s = api.vadFront(m_detector);
-            const qint64 start = s ? s->start : 0;
-            const qint64 end = s ? start + s->n : 0;
+            // Where it lies in the input: it ended the end-silence time ago (the detector's own
+            // count skips the time it rested).
+            const qint64 end = m_taken - qint64(m_settings.endSilenceMs) * Rate / 1000;
+            const qint64 start = end - (s ? s->n : 0);
             if (s)
                 api.destroySpeechSegment(s);
             api.vadPop(m_detector);

@@ -81,8 +81,10 @@ public:
     SegmentTranscriber(const SegmentTranscriber &) = delete;
     SegmentTranscriber &operator=(const SegmentTranscriber &) = delete;
 
-    // Takes the sound; returns the stretches of speech that ended in it.
-    QList<Segment> accept(const float *samples, qsizetype count);
+    // Takes the sound; returns the stretches of speech that ended in it. While the room is
+    // quiet (nothing above its background), the detector rests; the last half second is kept
+    // and heard first when sound comes.
+    QList<Segment> accept(const float *samples, qsizetype count, bool roomQuiet = false);
     // Whether a stretch of speech is going on (or ended and is being written out).
     bool inSpeech() const { return m_stream != nullptr; }
     // Forgets the input so far.
@@ -106,6 +108,7 @@ private:
     const SherpaOnnxVoiceActivityDetector *m_detector = nullptr;
     const SherpaOnnxOnlineStream *m_stream = nullptr;
     qint64 m_taken = 0;        // input samples so far
+    bool m_resting = false;    // the detector has not heard the last samples
     qint64 m_streamOrigin = 0; // the input sample where the stream began
     std::deque<float> m_recent; // the last seconds of input, for the sound before a segment
 };
