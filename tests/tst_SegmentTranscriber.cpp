@@ -63,22 +63,25 @@ private Q_SLOTS:
     void findsTheWordAChildSays_data()
     {
         QTest::addColumn<QString>("heard"); // the stretch's syllables
+        QTest::addColumn<double>("quietBefore"); // seconds
         QTest::addColumn<QString>("tag");   // empty: none
 
-        QTest::newRow("alone") << u"lao hu"_s << u"tiger"_s;
-        QTest::newRow("after three syllables") << u"wo yao na lao hu"_s << u"tiger"_s;
-        QTest::newRow("after four syllables") << u"wo yao na ge lao hu"_s << QString();
-        QTest::newRow("one syllable after") << u"lao hu ba"_s << u"tiger"_s;
-        QTest::newRow("two syllables after") << u"lao hu zai pao"_s << QString();
-        QTest::newRow("in a sentence") << u"zuo tian wo men kan dao lao hu zai shan shang"_s << QString();
-        QTest::newRow("part of a word only") << u"lao shi"_s << QString();
-        QTest::newRow("the latest of two") << u"lao hu xiong mao"_s << u"panda"_s;
-        QTest::newRow("the longer of two that end together") << u"da xiong mao"_s << u"giant panda"_s;
-        QTest::newRow("nothing heard") << QString() << QString();
+        QTest::newRow("alone") << u"lao hu"_s << 1.0 << u"tiger"_s;
+        QTest::newRow("right after other talk") << u"lao hu"_s << 0.3 << QString();
+        QTest::newRow("after three syllables") << u"wo yao na lao hu"_s << 1.0 << u"tiger"_s;
+        QTest::newRow("after four syllables") << u"wo yao na ge lao hu"_s << 1.0 << QString();
+        QTest::newRow("one syllable after") << u"lao hu ba"_s << 1.0 << u"tiger"_s;
+        QTest::newRow("two syllables after") << u"lao hu zai pao"_s << 1.0 << QString();
+        QTest::newRow("in a sentence") << u"zuo tian wo men kan dao lao hu zai shan shang"_s << 1.0 << QString();
+        QTest::newRow("part of a word only") << u"lao shi"_s << 1.0 << QString();
+        QTest::newRow("the latest of two") << u"lao hu xiong mao"_s << 1.0 << u"panda"_s;
+        QTest::newRow("the longer of two that end together") << u"da xiong mao"_s << 1.0 << u"giant panda"_s;
+        QTest::newRow("nothing heard") << QString() << 1.0 << QString();
     }
     void findsTheWordAChildSays()
     {
         QFETCH(QString, heard);
+        QFETCH(double, quietBefore);
         QFETCH(QString, tag);
         const QList<SyllableWord> live = {
             {words(u"lao hu"_s), u"tiger"_s},
@@ -87,6 +90,7 @@ private Q_SLOTS:
         };
         SegmentTranscriber::Segment segment;
         segment.syllables = words(heard);
+        segment.quietBefore = qint64(quietBefore * 16000);
         QCOMPARE(SegmentTranscriber::wordIn(segment, live, m_settings).value_or(QString()), tag);
     }
 

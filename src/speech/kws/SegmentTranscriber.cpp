@@ -219,6 +219,7 @@ void SegmentTranscriber::restart()
         m_model->api().vadReset(m_detector);
     m_recent.clear();
     m_taken = 0;
+    m_lastEnd = -1;
 }
 
 QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *samples, qsizetype count, bool roomQuiet)
@@ -259,8 +260,11 @@ QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *sampl
             if (s)
                 api.destroySpeechSegment(s);
             api.vadPop(m_detector);
-            if (m_stream)
+            if (m_stream) {
                 done << finishStream(start, end);
+                done.back().quietBefore = m_lastEnd < 0 ? start : start - m_lastEnd;
+            }
+            m_lastEnd = end;
         }
         // Talk that never pauses (a television) is nobody's word: the detector starts afresh
         // rather than keep all of it.
@@ -340,6 +344,8 @@ std::optional<QString> SegmentTranscriber::wordIn(const Segment &segment, const 
 {
     const qsizetype n = segment.syllables.size();
     std::optional<QString> best;
+    if (segment.quietBefore < qint64(settings.quietBeforeMs) * Rate / 1000)
+        return best;
     qsizetype bestEnd = -1, bestLength = 0;
     for (const SyllableWord &w : words) {
         const qsizetype k = w.syllables.size();

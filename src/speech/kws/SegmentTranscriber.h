@@ -72,6 +72,7 @@ public:
     {
         qint64 start = 0; // input samples
         qint64 end = 0;
+        qint64 quietBefore = 0; // samples since the stretch before it ended
         QStringList syllables;
         QList<qint64> syllableAt; // where each syllable was heard, in input samples
     };
@@ -91,8 +92,8 @@ public:
     void restart();
 
     // The words of a segment that a child would say: the live word whose syllables stand
-    // with at most settings.mostBefore syllables before it and mostAfter after it. Null
-    // when none fits; the latest word when several do.
+    // with at most settings.mostBefore syllables before it and mostAfter after it, in a
+    // stretch that came after quiet. Null when none fits; the latest word when several do.
     static std::optional<QString> wordIn(const Segment &segment, const QList<SyllableWord> &words,
                                          const TranscriptSettings &settings);
 
@@ -108,6 +109,7 @@ private:
     const SherpaOnnxVoiceActivityDetector *m_detector = nullptr;
     const SherpaOnnxOnlineStream *m_stream = nullptr;
     qint64 m_taken = 0;        // input samples so far
+    qint64 m_lastEnd = -1;     // where the last stretch ended
     bool m_resting = false;    // the detector has not heard the last samples
     qint64 m_streamOrigin = 0; // the input sample where the stream began
     std::deque<float> m_recent; // the last seconds of input, for the sound before a segment

@@ -21,6 +21,11 @@ struct TranscriptSettings
     // and after it ("…吧"); a sentence with a game word in it has more.
     int mostBefore = 3;
     int mostAfter = 1;
+    // A child speaks into a quiet room; a television's talk comes in stretches with short
+    // breaths between them, and its syllables, written out, hold a game word's now and then
+    // (over a television at -12 dB, 4 wrong words of 320 without this). A stretch counts
+    // only after this much quiet.
+    int quietBeforeMs = 500;
 };
 
 // How eager the keyword spotter is. A keyword fires when the search, pushed towards the live
