@@ -374,6 +374,8 @@ int main(int argc, char **argv)
     const QCommandLineOption endSilence(u"end-silence"_s, u"Quiet that ends the second way's stretch of speech."_s, u"ms"_s);
     const QCommandLineOption mostBefore(u"most-before"_s, u"Most syllables before a word in the second way."_s, u"n"_s);
     const QCommandLineOption quietBefore(u"quiet-before"_s, u"Quiet the second way needs before a stretch."_s, u"ms"_s);
+    const QCommandLineOption clearAbove(u"clear-above"_s, u"How far the second way's stretch must stand above the sound before."_s,
+                                        u"dB"_s);
     const QCommandLineOption mostAfter(u"most-after"_s, u"Most syllables after a word in the second way."_s, u"n"_s);
     const QCommandLineOption quietGain(u"quiet-gain"_s, u"Most gain for a quiet voice (0: none)."_s, u"dB"_s);
     const QCommandLineOption quietRelease(u"quiet-release"_s, u"How fast the quiet voice's gain lets go of a loud sound."_s, u"dB/s"_s);
@@ -381,7 +383,7 @@ int main(int argc, char **argv)
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
-                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, quietGain, quietRelease, shortClips,
+                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -406,6 +408,7 @@ int main(int argc, char **argv)
     if (cli.isSet(mostBefore)) s.transcript.mostBefore = cli.value(mostBefore).toInt();
     if (cli.isSet(mostAfter)) s.transcript.mostAfter = cli.value(mostAfter).toInt();
     if (cli.isSet(quietBefore)) s.transcript.quietBeforeMs = cli.value(quietBefore).toInt();
+    if (cli.isSet(clearAbove)) s.transcript.clearAboveDb = cli.value(clearAbove).toFloat();
     QuietGainSettings gain;
     if (cli.isSet(quietGain)) gain.maxDb = cli.value(quietGain).toFloat();
     if (cli.isSet(quietRelease)) gain.releaseDbPerS = cli.value(quietRelease).toFloat();
@@ -499,12 +502,13 @@ int main(int argc, char **argv)
           << "; longest turn " << s.longestTurnMs << " ms; talking on " << s.talkOnMs << " ms (hold "
           << s.holdMs << " ms); talk counts within " << s.foregroundDb << " dB of the word (0: all); second way "
           << (s.transcript.enabled ? u"on (detector %1, end silence %2 ms, at most %3 syllables before and %4 after, "
-                                     u"%5 ms of quiet before)"_s
+                                     u"%5 ms of quiet before, %6 dB above it)"_s
                                          .arg(s.transcript.vadThreshold)
                                          .arg(s.transcript.endSilenceMs)
                                          .arg(s.transcript.mostBefore)
                                          .arg(s.transcript.mostAfter)
                                          .arg(s.transcript.quietBeforeMs)
+                                         .arg(s.transcript.clearAboveDb)
                                    : u"off"_s)
           << "; quiet voice gain "
           << (gain.maxDb > 0 ? u"up to %1 dB below %2 dBFS (letting go at %3 dB/s; the recorded conditions only)"_s.arg(gain.maxDb).arg(gain.targetDbfs).arg(gain.releaseDbPerS)
@@ -802,7 +806,7 @@ int main(int argc, char **argv)
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
         for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold,
-                                            &foreground, &second, &vadThreshold, &endSilence, &mostBefore, &mostAfter, &quietBefore}) {
+                                            &foreground, &second, &vadThreshold, &endSilence, &mostBefore, &mostAfter, &quietBefore, &clearAbove}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);
         }

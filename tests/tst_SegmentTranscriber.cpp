@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace speech;
 
@@ -68,6 +70,7 @@ private Q_SLOTS:
 
         QTest::newRow("alone") << u"lao hu"_s << 1.0 << u"tiger"_s;
         QTest::newRow("right after other talk") << u"lao hu"_s << 0.3 << QString();
+        QTest::newRow("over a loud background") << u"lao hu"_s << -1.0 << QString();
         QTest::newRow("after three syllables") << u"wo yao na lao hu"_s << 1.0 << u"tiger"_s;
         QTest::newRow("after four syllables") << u"wo yao na ge lao hu"_s << 1.0 << QString();
         QTest::newRow("one syllable after") << u"lao hu ba"_s << 1.0 << u"tiger"_s;
@@ -90,7 +93,9 @@ private Q_SLOTS:
         };
         SegmentTranscriber::Segment segment;
         segment.syllables = words(heard);
-        segment.quietBefore = qint64(quietBefore * 16000);
+        // Negative: after quiet, but hardly above the sound before it.
+        segment.quietBefore = qint64(std::abs(quietBefore) * 16000);
+        segment.aboveBeforeDb = quietBefore < 0 ? 6 : 30;
         QCOMPARE(SegmentTranscriber::wordIn(segment, live, m_settings).value_or(QString()), tag);
     }
 

@@ -3,6 +3,7 @@
 #include "KeywordDecoder.h"
 #include "KeywordList.h"
 #include "speech/AudioSource.h"
+#include "speech/Loudness.h"
 #include "speech/SpeechError.h"
 
 #include <QFileInfo>
@@ -286,14 +287,21 @@ void SegmentTranscriber::startStream()
     m_stream = m_model->api().createOnlineStream(m_model->recognizer());
     if (!m_stream)
         return;
-    // The sound before the detector was sure, so that the first consonant is there.
+    // The sound before the detector was sure, so that the first consonant is there. Its
+    // first part is the room before the voice began.
     const std::vector<float> before(m_recent.begin(), m_recent.end());
     m_streamOrigin = m_taken - qint64(before.size());
+    const qsizetype room = std::max<qsizetype>(qsizetype(before.size()) - WakeSamples, Rate / 10);
+    m_beforePower = loudness::power(before.data(), std::min<qsizetype>(room, qsizetype(before.size())));
+    m_streamPower = 0;
+    m_streamFed = 0;
     feed(before.data(), qsizetype(before.size()));
 }
 
 void SegmentTranscriber::feed(const float *samples, qsizetype count)
 {
+    m_streamPower += loudness::power(samples, count) * double(count);
+    m_streamFed += count;
     m_model->api().acceptWaveform(m_stream, Rate, samples, int32_t(count));
     decodeReady();
 }
@@ -316,6 +324,9 @@ SegmentTranscriber::Segment SegmentTranscriber::finishStream(qint64 start, qint6
     Segment segment;
     segment.start = start;
     segment.end = end;
+    // The stream's mean loudness stands for the speech's (its quiet edges only lower it).
+    segment.aboveBeforeDb = loudness::dbfs(m_streamPower / double(std::max<qint64>(m_streamFed, 1)))
+        - loudness::dbfs(m_beforePower);
     const SherpaOnnxOnlineRecognizerResult *r = api.getOnlineStreamResult(m_model->recognizer(), m_stream);
     if (r) {
         QStringList tokens;
@@ -344,7 +355,7 @@ std::optional<QString> SegmentTranscriber::wordIn(const Segment &segment, const 
 {
     const qsizetype n = segment.syllables.size();
     std::optional<QString> best;
-    if (segment.quietBefore < qint64(settings.quietBeforeMs) * Rate / 1000)
+    if (segment.quietBefore < qint64(settings.quietBeforeMs) * Rate / 1000 || segment.aboveBeforeDb < settings.clearAboveDb)
         return best;
     qsizetype bestEnd = -1, bestLength = 0;
     for (const SyllableWord &w : words) {

@@ -73,6 +73,7 @@ public:
         qint64 start = 0; // input samples
         qint64 end = 0;
         qint64 quietBefore = 0; // samples since the stretch before it ended
+        double aboveBeforeDb = 0; // the stretch's loudness above the sound just before it
         QStringList syllables;
         QList<qint64> syllableAt; // where each syllable was heard, in input samples
     };
@@ -110,6 +111,9 @@ private:
     const SherpaOnnxOnlineStream *m_stream = nullptr;
     qint64 m_taken = 0;        // input samples so far
     qint64 m_lastEnd = -1;     // where the last stretch ended
+    double m_beforePower = 0;  // of the sound before the stream's speech
+    double m_streamPower = 0;  // summed over the stream's speech
+    qint64 m_streamFed = 0;
     bool m_resting = false;    // the detector has not heard the last samples
     qint64 m_streamOrigin = 0; // the input sample where the stream began
     std::deque<float> m_recent; // the last seconds of input, for the sound before a segment

@@ -26,6 +26,10 @@ struct TranscriptSettings
     // (over a television at -12 dB, 4 wrong words of 320 without this). A stretch counts
     // only after this much quiet.
     int quietBeforeMs = 500;
+    // ...and only where the voice stands this far above the sound before it: over a babble,
+    // a television or a loud noise the unbiased model writes out syllables that were never
+    // said (玉米 heard as 小麦 over a television at -12 dB), and the spotter is better there.
+    float clearAboveDb = 15;
 };
 
 // How eager the keyword spotter is. A keyword fires when the search, pushed towards the live
