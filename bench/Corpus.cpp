@@ -4,14 +4,18 @@
 
 #include "speech/audio/WavFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -41,11 +45,20 @@ QList<float> readWav(const QString &path)
     return std::move(sound).value();
 }
 
+// A scratch file of this process: two benchmarks may fill one corpus at once.
+QString scratch(const QDir &dir, const QString &name)
+{
+    return dir.filePath(u"tmp-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(name));
+}
+
 // Keeps a made sound in the corpus and gives it back as it was kept (16-bit), so that the
-// run that makes it and later runs hear the same sound.
+// run that makes it and later runs hear the same sound. The file appears whole or not at all.
 QList<float> keep(const QString &path, const QList<float> &samples)
 {
-    testkit::writeWav(path, samples);
+    const QString part = scratch(QFileInfo(path).dir(), QFileInfo(path).fileName());
+    testkit::writeWav(part, samples);
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
+        die(u"cannot keep "_s + path);
     return readWav(path);
 }
 
@@ -150,9 +163,12 @@ QList<Condition> homeConditions()
 {
     using Room = Condition::Room;
     const QList<Voice> &v = referenceVoices();
+    const QStringList childPace{u"tempo"_s, u"0.8"_s};
     return {
         {u"clean"_s, v, {}, {}, Room::Dry, 0},
         {u"pink-5dB"_s, v, {}, {}, Room::PinkNoise, 5},
+        // A quiet room as a real microphone hears it: its steady tone 25 dB under the voice.
+        {u"room-tone"_s, v, {}, {}, Room::PinkNoise, 25},
         {u"babble-6dB"_s, v, {}, {}, Room::Babble, 6},
         {u"reverb-room"_s, v, {}, {}, Room::Reverb, 0},
         {u"far-24dB"_s, v, {}, {}, Room::Far, -24},
@@ -160,6 +176,16 @@ QList<Condition> homeConditions()
         {u"child-pitch"_s, v, {}, {u"pitch"_s, u"450"_s, u"tempo"_s, u"0.9"_s}, Room::Dry, 0},
         {u"carrier-wo-yao"_s, v, u"wo3 yao4"_s, {}, Room::Dry, 0},
         {u"carrier-kan-kan"_s, v, u"kan4 kan5"_s, {}, Room::Dry, 0},
+        // A television in the room: on before the word, under it and after it.
+        {u"tv-6dB"_s, v, {}, {}, Room::Television, 6},
+        {u"tv-12dB"_s, v, {}, {}, Room::Television, 12},
+        {u"babble-12dB"_s, v, {}, {}, Room::Babble, 12},
+        // A few words first, at a child's pace, with the little stop a child makes before
+        // the word it means.
+        {u"lead-wo-yao"_s, v, u"wo3 yao4,"_s, childPace, Room::Dry, 0},
+        {u"lead-kan-kan"_s, v, u"kan4 kan5,"_s, childPace, Room::Dry, 0},
+        {u"lead-na-ge"_s, v, u"na4 ge5,"_s, childPace, Room::Dry, 0},
+        {u"lead-zhe-shi"_s, v, u"zhe4 shi4,"_s, childPace, Room::Dry, 0},
     };
 }
 
@@ -220,12 +246,12 @@ QList<float> Corpus::speak(const QString &pinyin, const Voice &voice, const QStr
     const QString path = m_dir.filePath(cacheName + u".wav"_s);
     if (QFile::exists(path))
         return readWav(path);
-    const QString raw = m_dir.filePath(u"tmp-espeak.wav"_s);
+    const QString raw = scratch(m_dir, u"espeak.wav"_s);
     run(u"espeak-ng"_s, {u"-v"_s, u"cmn-latn-pinyin"_s + voice.variant, u"-s"_s, QString::number(voice.speed),
                          u"-p"_s, QString::number(voice.pitch), u"-w"_s, raw, pinyin});
     QString source = raw;
     if (!effects.isEmpty()) {
-        source = m_dir.filePath(u"tmp-effects.wav"_s);
+        source = scratch(m_dir, u"effects.wav"_s);
         // -R: sox dithers with a fresh seed otherwise, and a clip made on another machine would
         // differ by its last bit, enough to move a word or two over the threshold.
         run(u"sox"_s, QStringList{u"-R"_s, raw, u"-r"_s, QString::number(Rate), source} + effects);
@@ -256,7 +282,7 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
     const QString path = m_dir.filePath(u"%1-%2-%3.wav"_s.arg(condition.name, voice.name, word));
     const QString gapPath = m_dir.filePath(u"%1-%2-%3.gap.wav"_s.arg(condition.name, voice.name, word));
     const bool noisy = condition.room == Condition::Room::PinkNoise || condition.room == Condition::Room::Babble
-        || condition.room == Condition::Room::Far;
+        || condition.room == Condition::Room::Television || condition.room == Condition::Room::Far;
     if (QFile::exists(path) && (!noisy || QFile::exists(gapPath))) {
         clip.samples = readWav(path);
         if (noisy)
@@ -270,8 +296,11 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
     case Condition::Room::Dry:
         break;
     case Condition::Room::PinkNoise:
-    case Condition::Room::Babble: {
-        const QList<float> track = condition.room == Condition::Room::PinkNoise ? pinkTrack() : babbleTrack();
+    case Condition::Room::Babble:
+    case Condition::Room::Television: {
+        const QList<float> track = condition.room == Condition::Room::PinkNoise ? pinkTrack()
+            : condition.room == Condition::Room::Babble                        ? babbleTrack()
+                                                                                : televisionTrack();
         const double gain = mixBelow(s, from, clip.speechEnd, pieceOf(track, s.size(), path), condition.levelDb);
         clip.gap = pieceOf(track, clip.gap.size(), gapName);
         scale(clip.gap, gain);
@@ -308,8 +337,8 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
 
 QList<float> Corpus::reverberate(const QList<float> &samples)
 {
-    const QString in = m_dir.filePath(u"tmp-dry.wav"_s);
-    const QString out = m_dir.filePath(u"tmp-reverb.wav"_s);
+    const QString in = scratch(m_dir, u"dry.wav"_s);
+    const QString out = scratch(m_dir, u"reverb.wav"_s);
     testkit::writeWav(in, samples);
     // A living room: a good half second of reverberation, soft furnishings damping the highs.
     run(u"sox"_s, {u"-R"_s, in, out, u"reverb"_s, u"60"_s, u"50"_s, u"80"_s, u"100"_s, u"5"_s});
@@ -322,7 +351,7 @@ QList<float> Corpus::reverberate(const QList<float> &samples)
 
 QList<float> Corpus::noise(const QString &type, double seconds, double rmsDb)
 {
-    const QString path = m_dir.filePath(u"tmp-noise.wav"_s);
+    const QString path = scratch(m_dir, u"noise.wav"_s);
     // -R: the same noise every time, so that runs compare.
     run(u"sox"_s, {u"-R"_s, u"-n"_s, u"-r"_s, QString::number(Rate), u"-c"_s, u"1"_s, u"-b"_s, u"16"_s, path,
                    u"synth"_s, QString::number(seconds, 'f', 2), type});
@@ -381,6 +410,30 @@ QList<float> Corpus::babbleTrack()
     return m_babble;
 }
 
+QList<float> Corpus::televisionTrack()
+{
+    if (!m_television.isEmpty())
+        return m_television;
+    m_television = background(u"television-track"_s, [this] {
+        if (m_babbleSentences.isEmpty())
+            die(u"the television needs the everyday sentences first"_s);
+        // Two presenters taking turns, with the short breaths between sentences a programme has.
+        constexpr qsizetype Length = Rate * 60;
+        QList<float> track;
+        const QList<Voice> &voices = everydayVoices();
+        QRandomGenerator random(300);
+        for (int turn = 0; track.size() < Length; ++turn) {
+            const QString &text = m_babbleSentences[random.bounded(int(m_babbleSentences.size()))];
+            track += say(Sentence{text, pinyinOf(text), voices[turn % 2]});
+            track += QList<float>(Rate / 10 + qsizetype(random.bounded(Rate / 3)), 0.0f);
+        }
+        track.resize(Length);
+        scale(track, std::sqrt(0.01 / std::max(powerOf(track), 1e-12)));
+        return track;
+    });
+    return m_television;
+}
+
 // ---- everyday speech -----------------------------------------------------------------------
 
 QList<QString> Corpus::everydaySentences(const QString &textFile, const QStringList &wordsToAvoid,
@@ -430,6 +483,52 @@ QList<Sentence> Corpus::everydayStream(const QList<QString> &sentences, const QL
             stream << Sentence{text, pinyinOf(text), voices[random.bounded(int(voices.size()))]};
     }
     return stream;
+}
+
+QList<Sentence> Corpus::everydayPhrases(const QList<QString> &sentences, const QString &dictionary,
+                                        const QList<Voice> &voices, double minSeconds) const
+{
+    // Words of two to four characters, for cutting clauses at word boundaries.
+    QSet<QString> words;
+    QFile f(dictionary);
+    if (!f.open(QIODevice::ReadOnly))
+        die(u"cannot read "_s + dictionary);
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QString word = QString::fromUtf8(line.left(line.indexOf('\t')));
+        if (line.contains('\t') && word.size() >= 2 && word.size() <= 4)
+            words.insert(word);
+    }
+    static const QRegularExpression punctuation(u"[，。？！、；：,.?!;:“”\"'（）()\\s]+"_s);
+    QRandomGenerator random(4096);
+    QList<Sentence> phrases;
+    // Roughly a second a phrase; the caller stops once it has heard enough.
+    const qsizetype wanted = qsizetype(minSeconds) + 1;
+    while (phrases.size() < wanted) {
+        QList<QString> order = sentences;
+        std::shuffle(order.begin(), order.end(), random);
+        for (const QString &text : std::as_const(order)) {
+            for (const QString &clause : text.split(punctuation, Qt::SkipEmptyParts)) {
+                // Longest words first, a character where no word fits.
+                QStringList cut;
+                for (qsizetype at = 0; at < clause.size();) {
+                    qsizetype length = std::min<qsizetype>(4, clause.size() - at);
+                    while (length > 1 && !words.contains(clause.mid(at, length)))
+                        --length;
+                    cut << clause.mid(at, length);
+                    at += length;
+                }
+                for (qsizetype at = 0; at < cut.size();) {
+                    const qsizetype take = std::min<qsizetype>(1 + random.bounded(3), cut.size() - at);
+                    const QString phrase = cut.mid(at, take).join(QString());
+                    at += take;
+                    const QString pinyin = pinyinOf(phrase);
+                    if (!pinyin.isEmpty())
+                        phrases << Sentence{phrase, pinyin, voices[random.bounded(int(voices.size()))]};
+                }
+            }
+        }
+    }
+    return phrases;
 }
 
 QList<float> Corpus::say(const Sentence &sentence)

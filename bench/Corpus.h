@@ -31,14 +31,19 @@ struct Voice
 // What happens to a word between the child and the microphone.
 struct Condition
 {
-    enum class Room { Dry, PinkNoise, Babble, Reverb, Far, Clipped };
+    // Television: one programme (two voices taking turns) that goes on before, under and
+    // after the word; Babble: three people talking at once.
+    enum class Room { Dry, PinkNoise, Babble, Television, Reverb, Far, Clipped };
 
     QString name;
     QList<Voice> voices;
     QString carrier;          // tone-numbered pinyin said before the word, e.g. "wo3 yao4"
     QStringList voiceEffects; // sox effects on the voice itself (pitch, tempo)
     Room room = Room::Dry;
-    double levelDb = 0;       // SNR for noise and babble, gain for far and clipped
+    double levelDb = 0;       // SNR for noise, babble and television, gain for far and clipped
+    // Whether the word is said over other sound or after other words, which the rules for
+    // other talk must leave to the child (the target: within 10 points of clean).
+    bool isTalkOver() const { return room == Room::Babble || room == Room::Television || !carrier.isEmpty(); }
 };
 
 // A word as heard, with where its speech ends (for latency).
@@ -74,6 +79,10 @@ public:
     // The sentences said by the voices in turn, repeated until the stream lasts at least
     // minSeconds without its gaps.
     QList<Sentence> everydayStream(const QList<QString> &sentences, const QList<Voice> &voices, double minSeconds) const;
+    // The same talk cut into short phrases of one to three words ("快来看", "今天晚上"), as a
+    // television says them between pauses; words are found in the rime dictionary.
+    QList<Sentence> everydayPhrases(const QList<QString> &sentences, const QString &dictionary,
+                                    const QList<Voice> &voices, double minSeconds) const;
     // One sentence, made on first use.
     QList<float> say(const Sentence &sentence);
 
@@ -90,6 +99,7 @@ public:
 private:
     QList<float> speak(const QString &pinyin, const Voice &voice, const QStringList &effects, const QString &cacheName);
     QList<float> babbleTrack();
+    QList<float> televisionTrack();
     QList<float> pinkTrack();
     QList<float> hissTrack();
     QList<float> reverberate(const QList<float> &samples);
@@ -100,6 +110,7 @@ private:
     QDir m_dir;
     const speech::PinyinTable &m_table;
     QList<float> m_babble;
+    QList<float> m_television;
     QList<float> m_pink;
     QList<float> m_hiss;
     QList<QString> m_babbleSentences;

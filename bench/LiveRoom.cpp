@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QThread>
 #include <QWidget>
@@ -74,10 +75,11 @@ struct ThreadClock
     }
 };
 
+// The first sample of a word: well above the room tone's loudest, well below a voice's.
 qsizetype firstSound(const QList<float> &s)
 {
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (std::abs(s[i]) > 1e-4f)
+        if (std::abs(s[i]) > 0.05f)
             return i;
     }
     return -1;
@@ -156,9 +158,20 @@ qint64 RoomSpeaker::play(const QList<float> &samples, qsizetype mark)
 // ---- the room ------------------------------------------------------------------------------
 
 QList<LiveTiming> runLiveRoom(PrivatePulse &pulse, const KeywordSpotterConfig &config, const QString &programDir,
-                              const QList<LiveWord> &script)
+                              const QList<LiveWord> &script, const QList<float> &roomTone)
 {
     QList<LiveTiming> timings;
+    // A room is never digitally silent: its tone plays all along, and the words over it.
+    std::atomic<bool> roomOpen{true};
+    std::thread room([&] {
+        RoomSpeaker speaker(pulse.serverAddress());
+        while (roomOpen && !roomTone.isEmpty())
+            speaker.play(roomTone, 0);
+    });
+    const auto closeRoom = qScopeGuard([&] {
+        roomOpen = false;
+        room.join();
+    });
     auto clock = std::make_shared<ThreadClock>();
     BenchMessages messages(true);
     NoBrowser shell;

@@ -36,10 +36,12 @@ struct LiveWord
     Clip clip;
 };
 
-// Plays the script into the room, one word after another, to a game started on its main
-// menu. The script walks the menus: a scene's name, some of its items, then 返回.
+// Plays the script into the room, one word after another over the room's own tone, to a
+// game started on its main menu. The script walks the menus: a scene's name, some of its
+// items, then 返回.
 QList<LiveTiming> runLiveRoom(PrivatePulse &pulse, const speech::KeywordSpotterConfig &config,
-                              const QString &programDir, const QList<LiveWord> &script);
+                              const QString &programDir, const QList<LiveWord> &script,
+                              const QList<float> &roomTone);
 
 // Plays sound into the room with a small buffer; for each clip, the steady-clock time in
 // nanoseconds at which its sample `mark` was played (-1 on failure).

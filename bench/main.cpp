@@ -145,6 +145,7 @@ QList<PhraseEntry> unite(QList<PhraseEntry> a, const QList<PhraseEntry> &b)
 struct Outcome
 {
     QStringList heard;
+    int bySecondWay = 0;
     int unsure = 0;
     double latencyMs = -1; // of the first word heard: waiting for sound, then computing
     double waitMs = -1;
@@ -200,6 +201,7 @@ Outcome run(KeywordDecoder &decoder, const Clip &clip, Totals &totals)
             o.latencyMs = o.waitMs + o.computeMs;
         }
         o.heard << e.text;
+        o.bySecondWay += e.secondWay ? 1 : 0;
     };
     feeder.feed(clip.samples.constData(), clip.samples.size(), take);
     feeder.feed(clip.gap.constData(), clip.gap.size(), take);
@@ -216,7 +218,7 @@ struct ScreenWords
 
 struct ConditionResult
 {
-    int clips = 0, exact = 0, wrong = 0, none = 0;
+    int clips = 0, exact = 0, wrong = 0, none = 0, bySecondWay = 0;
     QList<double> latencies, waits, computes;
     double exactPercent() const { return clips ? 100.0 * exact / clips : 0; }
 };
@@ -237,6 +239,7 @@ ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<
                     && std::all_of(o.heard.cbegin(), o.heard.cend(), [&](const QString &h) { return h == word.text; });
                 if (allRight) {
                     ++r.exact;
+                    r.bySecondWay += o.bySecondWay > 0 ? 1 : 0;
                     r.latencies << o.latencyMs;
                     r.waits << o.waitMs;
                     r.computes << o.computeMs;
@@ -248,7 +251,7 @@ ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<
                 } else {
                     ++r.wrong;
                     out() << "  WRONG " << c.name << ' ' << voice.name << ' ' << screen.name << ' ' << word.text
-                          << " -> " << o.heard.join(u' ') << Qt::endl;
+                          << " -> " << o.heard.join(u' ') << (o.bySecondWay > 0 ? " (second way)" : "") << Qt::endl;
                 }
             }
         }
@@ -335,6 +338,8 @@ int main(int argc, char **argv)
                                             u"names"_s);
     const QCommandLineOption faMinutes(u"fa-minutes"_s, u"Minutes of everyday speech (0: none)."_s, u"min"_s,
                                        u"35"_s);
+    const QCommandLineOption phraseMinutes(u"phrase-minutes"_s, u"Minutes of everyday short phrases with pauses (0: none)."_s,
+                                           u"min"_s, u"20"_s);
     const QCommandLineOption faLevel(u"fa-level"_s, u"Level of the everyday speech against a voice close by."_s, u"dB"_s,
                                      u"0"_s);
     const QCommandLineOption liveWords(u"live-words"_s, u"Words said into the room (0: no live run)."_s, u"n"_s,
@@ -361,13 +366,24 @@ int main(int argc, char **argv)
     const QCommandLineOption talkOn(u"talk-on"_s, u"Speech after a keyword that makes it part of other talk (0: off)."_s,
                                     u"ms"_s);
     const QCommandLineOption hold(u"hold"_s, u"Longest wait for a pause after a keyword."_s, u"ms"_s);
+    const QCommandLineOption foreground(u"foreground"_s, u"Talk counts against a word within this many dB of it (0: all)."_s,
+                                        u"dB"_s);
+    const QCommandLineOption second(u"second-way"_s, u"The second way of hearing, where the spotter took nothing (0 or 1)."_s,
+                                    u"on"_s);
+    const QCommandLineOption vadThreshold(u"vad-threshold"_s, u"Speech probability of the second way's detector."_s, u"p"_s);
+    const QCommandLineOption endSilence(u"end-silence"_s, u"Quiet that ends the second way's stretch of speech."_s, u"ms"_s);
+    const QCommandLineOption mostBefore(u"most-before"_s, u"Most syllables before a word in the second way."_s, u"n"_s);
+    const QCommandLineOption quietBefore(u"quiet-before"_s, u"Quiet the second way needs before a stretch."_s, u"ms"_s);
+    const QCommandLineOption clearAbove(u"clear-above"_s, u"How far the second way's stretch must stand above the sound before."_s,
+                                        u"dB"_s);
+    const QCommandLineOption mostAfter(u"most-after"_s, u"Most syllables after a word in the second way."_s, u"n"_s);
     const QCommandLineOption quietGain(u"quiet-gain"_s, u"Most gain for a quiet voice (0: none)."_s, u"dB"_s);
     const QCommandLineOption quietRelease(u"quiet-release"_s, u"How fast the quiet voice's gain lets go of a loud sound."_s, u"dB/s"_s);
     const QCommandLineOption reset(u"reset"_s, u"Reset the stream after a keyword (0 or 1)."_s, u"on"_s);
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
-    cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, faLevel, liveWords,
-                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, quietGain, quietRelease, shortClips,
+    cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
+                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -385,6 +401,14 @@ int main(int argc, char **argv)
     if (cli.isSet(longestTurn)) s.longestTurnMs = cli.value(longestTurn).toInt();
     if (cli.isSet(talkOn)) s.talkOnMs = cli.value(talkOn).toInt();
     if (cli.isSet(hold)) s.holdMs = cli.value(hold).toInt();
+    if (cli.isSet(foreground)) s.foregroundDb = cli.value(foreground).toFloat();
+    if (cli.isSet(second)) s.transcript.enabled = cli.value(second).toInt() != 0;
+    if (cli.isSet(vadThreshold)) s.transcript.vadThreshold = cli.value(vadThreshold).toFloat();
+    if (cli.isSet(endSilence)) s.transcript.endSilenceMs = cli.value(endSilence).toInt();
+    if (cli.isSet(mostBefore)) s.transcript.mostBefore = cli.value(mostBefore).toInt();
+    if (cli.isSet(mostAfter)) s.transcript.mostAfter = cli.value(mostAfter).toInt();
+    if (cli.isSet(quietBefore)) s.transcript.quietBeforeMs = cli.value(quietBefore).toInt();
+    if (cli.isSet(clearAbove)) s.transcript.clearAboveDb = cli.value(clearAbove).toFloat();
     QuietGainSettings gain;
     if (cli.isSet(quietGain)) gain.maxDb = cli.value(quietGain).toFloat();
     if (cli.isSet(quietRelease)) gain.releaseDbPerS = cli.value(quietRelease).toFloat();
@@ -421,8 +445,17 @@ int main(int argc, char **argv)
     } catch (const SpeechError &e) {
         die(e.message());
     }
+    std::shared_ptr<TranscriberModel> transcriber;
+    if (s.transcript.enabled) {
+        try {
+            transcriber = TranscriberModel::load(TranscriberFiles{config.library, config.modelDir, config.vadModel},
+                                                 s.transcript);
+        } catch (const SpeechError &e) {
+            die(e.message());
+        }
+    }
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
-    KeywordDecoder decoder(model, s);
+    KeywordDecoder decoder(model, s, transcriber);
     gain.shape(decoder);
 
     QList<ScreenWords> screens;
@@ -467,7 +500,17 @@ int main(int argc, char **argv)
           << " trailing blank(s); decides after a pause of " << s.pauseMs << " ms (tail "
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
           << "; longest turn " << s.longestTurnMs << " ms; talking on " << s.talkOnMs << " ms (hold "
-          << s.holdMs << " ms); quiet voice gain "
+          << s.holdMs << " ms); talk counts within " << s.foregroundDb << " dB of the word (0: all); second way "
+          << (s.transcript.enabled ? u"on (detector %1, end silence %2 ms, at most %3 syllables before and %4 after, "
+                                     u"%5 ms of quiet before, %6 dB above it)"_s
+                                         .arg(s.transcript.vadThreshold)
+                                         .arg(s.transcript.endSilenceMs)
+                                         .arg(s.transcript.mostBefore)
+                                         .arg(s.transcript.mostAfter)
+                                         .arg(s.transcript.quietBeforeMs)
+                                         .arg(s.transcript.clearAboveDb)
+                                   : u"off"_s)
+          << "; quiet voice gain "
           << (gain.maxDb > 0 ? u"up to %1 dB below %2 dBFS (letting go at %3 dB/s; the recorded conditions only)"_s.arg(gain.maxDb).arg(gain.targetDbfs).arg(gain.releaseDbPerS)
                              : u"off"_s)
           << Qt::endl
@@ -489,7 +532,7 @@ int main(int argc, char **argv)
     if (!conditions.isEmpty()) {
         out() << qSetFieldWidth(16) << Qt::left << "condition" << qSetFieldWidth(7) << Qt::right << "clips" << "exact"
               << "wrong" << "none" << qSetFieldWidth(9) << "exact %" << "vs clean" << qSetFieldWidth(11) << "median ms"
-              << "p95 ms" << qSetFieldWidth(0) << Qt::endl;
+              << "p95 ms" << qSetFieldWidth(9) << "2nd way" << qSetFieldWidth(0) << Qt::endl;
     }
     for (const Condition &c : std::as_const(conditions)) {
         const ConditionResult r = runCondition(c, decoder, screens, corpus, totals, loud);
@@ -503,7 +546,7 @@ int main(int argc, char **argv)
               << r.wrong << r.none << qSetFieldWidth(9) << number(r.exactPercent(), 1)
               << (std::isnan(delta) || c.name == u"clean" ? u"-"_s : (delta >= 0 ? u"+"_s : QString()) + number(delta, 1))
               << qSetFieldWidth(11) << number(percentile(r.latencies, 0.5)) << number(percentile(r.latencies, 0.95))
-              << qSetFieldWidth(0) << Qt::endl;
+              << qSetFieldWidth(9) << r.bySecondWay << qSetFieldWidth(0) << Qt::endl;
     }
     if (!conditions.isEmpty()) {
         out() << "latency, file path, all conditions: median " << number(percentile(allLatencies, 0.5)) << " ms, p95 "
@@ -601,18 +644,17 @@ int main(int argc, char **argv)
               << noiseAccepts << " of " << noiseTrials << " silence and noise clips" << Qt::endl;
     }
 
-    // ---- a television of everyday Mandarin ----
-    const double streamMinutes = isQuick ? std::min(6.0, cli.value(faMinutes).toDouble()) : cli.value(faMinutes).toDouble();
-    if (streamMinutes > 0) {
-        // One decoder per screen, all hearing the same stream.
+    // ---- a television of everyday Mandarin: long sentences, and short phrases with pauses ----
+    // One decoder per screen, all hearing the same stream.
+    const auto falseAccepts = [&](const QString &what, const QList<Sentence> &stream, double minutes, double shortestGap,
+                                  double longestGap) {
         std::vector<std::unique_ptr<KeywordDecoder>> listeners;
         QList<QMap<QString, int>> accepted(screens.size());
         for (const ScreenWords &screen : std::as_const(screens)) {
-            listeners.push_back(std::make_unique<KeywordDecoder>(model, s));
+            listeners.push_back(std::make_unique<KeywordDecoder>(model, s, transcriber));
             gain.shape(*listeners.back());
             listeners.back()->setKeywords(screen.live);
         }
-        const QList<Sentence> stream = corpus.everydayStream(sentences, everydayVoices(), streamMinutes * 60);
         const QList<float> tone = roomTone();
         // A television in the next room talks as loud as a far child (-24 dB).
         const double talkLevel = std::pow(10.0, cli.value(faLevel).toDouble() / 20);
@@ -644,25 +686,25 @@ int main(int argc, char **argv)
                     ++accepted[k][e.text];
                     if (loud)
                         out() << "  false accept " << screens[k].name << ' ' << e.text << " in " << sentenceAt(e.decidedAt)
-                              << Qt::endl;
+                              << (e.secondWay ? " (second way)" : "") << Qt::endl;
                 });
             }
             seconds += double(samples.size()) / Rate;
             fed += samples.size();
         };
         for (const Sentence &sentence : stream) {
-            if (seconds >= streamMinutes * 60)
+            if (seconds >= minutes * 60)
                 break;
-            feedAll(QList<float>(qsizetype(Rate * (0.3 + 1.7 * gaps.generateDouble())), 0.0f));
+            feedAll(QList<float>(qsizetype(Rate * (shortestGap + (longestGap - shortestGap) * gaps.generateDouble())), 0.0f));
             QList<float> said = corpus.say(sentence);
             scale(said, talkLevel);
             spans.append({fed, fed + said.size(), sentence.text});
             feedAll(said);
         }
         out() << Qt::endl
-              << "false accepts in " << number(seconds / 60, 1) << " minutes of everyday Mandarin (television-like, "
-              << "quiet gaps of 0.3-2 s" << (talkLevel != 1.0 ? u", at %1 dB"_s.arg(cli.value(faLevel)) : QString())
-              << "):" << Qt::endl;
+              << "false accepts in " << number(seconds / 60, 1) << " minutes of everyday Mandarin, " << what << ", quiet gaps of "
+              << shortestGap << "-" << longestGap << " s"
+              << (talkLevel != 1.0 ? u", at %1 dB"_s.arg(cli.value(faLevel)) : QString()) << ":" << Qt::endl;
         for (qsizetype k = 0; k < screens.size(); ++k) {
             int n = 0;
             QStringList words;
@@ -674,6 +716,19 @@ int main(int argc, char **argv)
                   << qSetFieldWidth(0) << number(n / (seconds / 3600), 1) << " per hour (" << n << ")"
                   << (words.isEmpty() ? QString() : u": "_s + words.join(u", "_s)) << Qt::endl;
         }
+    };
+    const double streamMinutes = isQuick ? std::min(6.0, cli.value(faMinutes).toDouble()) : cli.value(faMinutes).toDouble();
+    if (streamMinutes > 0) {
+        falseAccepts(u"long sentences (television-like)"_s,
+                     corpus.everydayStream(sentences, everydayVoices(), streamMinutes * 60), streamMinutes, 0.3, 2.0);
+    }
+    const double shortMinutes =
+        isQuick ? std::min(4.0, cli.value(phraseMinutes).toDouble()) : cli.value(phraseMinutes).toDouble();
+    if (shortMinutes > 0) {
+        const QString dictionary = QStringLiteral(MIRADUOKA_RIME_DICT);
+        falseAccepts(u"short phrases of one to three words"_s,
+                     corpus.everydayPhrases(sentences, dictionary, everydayVoices(), shortMinutes * 60), shortMinutes,
+                     0.5, 2.5);
     }
 
     out() << Qt::endl
@@ -695,7 +750,10 @@ int main(int argc, char **argv)
             const QString &w = walk[i % walk.size()];
             script << LiveWord{w, corpus.word(w, plain, v)};
         }
-        const QList<LiveTiming> timings = runLiveRoom(*pulse, config, cli.value(programDir), script);
+        // A quiet room's steady tone, as a real microphone hears it (about -47 dBFS).
+        const QList<float> liveTone =
+            corpus.background(u"live-room-tone"_s, [&] { return corpus.noise(u"pinknoise"_s, 10, -47); });
+        const QList<LiveTiming> timings = runLiveRoom(*pulse, config, cli.value(programDir), script, liveTone);
         QList<double> total, device, dec, delivery, screen;
         int heard = 0, wrong = 0;
         for (const LiveTiming &t : timings) {
@@ -747,7 +805,8 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold}) {
+        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold,
+                                            &foreground, &second, &vadThreshold, &endSilence, &mostBefore, &mostAfter, &quietBefore, &clearAbove}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);
         }

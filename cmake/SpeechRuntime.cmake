@@ -3,6 +3,7 @@
 # pinyin table made from Debian's Unihan and rime data.
 #   ${PROGRAM_DIR}/lib/             libsherpa-onnx-c-api.so, libonnxruntime.so
 #   ${PROGRAM_DIR}/models/kws-zh/   encoder, decoder, joiner, tokens.txt (+ LICENSE, SOURCE.md)
+#   ${PROGRAM_DIR}/models/silero-vad/ silero_vad.onnx (+ LICENSE, SOURCE.md)
 #   ${PROGRAM_DIR}/models/pinyin-zh.txt
 
 set(SPEECH_KWS_DIR ${CMAKE_SOURCE_DIR}/src/speech/kws)
@@ -89,6 +90,15 @@ inline constexpr File model[] = {
 ]] @ONLY)
 target_include_directories(miraduoka_speech PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
 
+# The voice-activity model of the second way of hearing ships with the sources too.
+add_custom_target(vad_model
+  COMMAND ${CMAKE_COMMAND} -DMODEL_DIR=${CMAKE_SOURCE_DIR}/third_party/silero-vad
+          -DDESTINATION=${PROGRAM_DIR}/models/silero-vad
+          -DCHECKSUMS=${CMAKE_SOURCE_DIR}/third_party/silero-vad/SOURCE.md
+          "-DWHAT=voice-activity model" -P ${CMAKE_SOURCE_DIR}/cmake/VerifyModel.cmake
+  COMMENT "Checking the voice-activity model"
+  VERBATIM)
+
 # Built from the sources it needs rather than the speech library, which waits for its output.
 add_executable(pinyintable
   ${CMAKE_SOURCE_DIR}/tools/pinyintable/main.cpp
@@ -111,7 +121,7 @@ add_custom_command(OUTPUT ${PROGRAM_DIR}/models/pinyin-zh.txt
 list(APPEND SPEECH_RUNTIME_FILES ${PROGRAM_DIR}/models/pinyin-zh.txt)
 
 add_custom_target(speech_runtime ALL DEPENDS ${SPEECH_RUNTIME_FILES})
-add_dependencies(speech_runtime kws_model)
+add_dependencies(speech_runtime kws_model vad_model)
 # Everything that links the speech library (the game, the tools, the tests) finds the
 # runtime in the program folder.
 add_dependencies(miraduoka_speech speech_runtime)

@@ -1,6 +1,7 @@
-# Copies a keyword-spotting model folder into the program folder. Run at build time with
+# Copies a model folder into the program folder. Run at build time with
 #   cmake -DMODEL_DIR=<folder> -DDESTINATION=<program folder>/models/kws-zh
-#         [-DCHECKSUMS=<file listing "sha256  name" lines>] -P VerifyModel.cmake
+#         [-DCHECKSUMS=<file listing "sha256  name" lines>] [-DWHAT=<what the model is>]
+#         -P VerifyModel.cmake
 # With CHECKSUMS every file it lists must be present and unchanged, or the build stops here
 # rather than giving the child a game that cannot hear; the model's LICENSE and SOURCE.md go
 # along. Without it (a model of the user's choice) the model files are copied as found.
@@ -8,6 +9,9 @@
 # name pattern and must not meet two encoders.
 
 cmake_minimum_required(VERSION 3.22)
+if(NOT WHAT)
+  set(WHAT "keyword-spotting model")
+endif()
 
 set(files)
 if(CHECKSUMS)
@@ -38,7 +42,7 @@ if(CHECKSUMS)
   endforeach()
   if(problems)
     list(JOIN problems "\n" problems)
-    message(FATAL_ERROR "The keyword-spotting model in ${MODEL_DIR} is not as published:\n"
+    message(FATAL_ERROR "The ${WHAT} in ${MODEL_DIR} is not as published:\n"
       "${problems}\n"
       "Restore the folder from the repository (git checkout -- <folder>); its sums are in ${CHECKSUMS}.")
   endif()

@@ -228,17 +228,26 @@ private Q_SLOTS:
         QVERIFY(items > 0);
     }
 
+    void modelMatchesItsPublishedChecksums_data()
+    {
+        QTest::addColumn<QString>("name"); // in third_party/ and models/
+        QTest::addColumn<int>("count");
+        QTest::newRow("keyword spotter") << u"kws-zh"_s << 4; // encoder, decoder, joiner, tokens
+        QTest::newRow("voice activity") << u"silero-vad"_s << 1;
+    }
     void modelMatchesItsPublishedChecksums()
     {
-        const QString bundled = QStringLiteral(SOURCE_DIR) + u"/third_party/kws-zh"_s;
-        const QString model = installed(m_program, u"models/kws-zh"_s);
+        QFETCH(QString, name);
+        QFETCH(int, count);
+        const QString bundled = QStringLiteral(SOURCE_DIR) + u"/third_party/"_s + name;
+        const QString model = installed(m_program, u"models/"_s + name);
         const QRegularExpression sumLine(u"^([0-9a-f]{64})  (\\S+)$"_s, QRegularExpression::MultilineOption);
         int files = 0;
         for (auto it = sumLine.globalMatch(readText(bundled + u"/SOURCE.md"_s)); it.hasNext(); ++files) {
             const QRegularExpressionMatch m = it.next();
             QCOMPARE(sha256(model + u'/' + m.captured(2)), m.captured(1));
         }
-        QCOMPARE(files, 4); // encoder, decoder, joiner, tokens
+        QCOMPARE(files, count);
     }
 
     void licencesAreInstalled_data()
@@ -249,6 +258,10 @@ private Q_SLOTS:
         QTest::newRow("package copyright") << u"share/doc/miraduoka"_s << u"copyright"_s << u"Apache-2.0"_s;
         QTest::newRow("model licence") << u"lib/miraduoka/models/kws-zh"_s << u"LICENSE"_s << u"Apache License"_s;
         QTest::newRow("model provenance") << u"lib/miraduoka/models/kws-zh"_s << u"SOURCE.md"_s << u"sha256"_s;
+        QTest::newRow("voice-activity model licence") << u"lib/miraduoka/models/silero-vad"_s << u"LICENSE"_s
+                                                      << u"MIT License"_s;
+        QTest::newRow("voice-activity model provenance") << u"lib/miraduoka/models/silero-vad"_s << u"SOURCE.md"_s
+                                                         << u"sha256"_s;
         QTest::newRow("brush font licence") << u"lib/miraduoka/fonts"_s << u"*LICENSE*"_s << u"Open Font License"_s;
         QTest::newRow("picture sources") << u"lib/miraduoka/999"_s << u"SOURCES.txt"_s << u"CC"_s;
     }

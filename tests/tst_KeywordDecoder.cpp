@@ -4,6 +4,7 @@
 #include "speech/kws/PinyinTable.h"
 #include "support/SpeechKit.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -19,6 +20,7 @@ class TestKeywordDecoder : public QObject
 
 private:
     std::shared_ptr<SpotterModel> m_model;
+    std::shared_ptr<TranscriberModel> m_transcriber; // the second way of hearing, as the game has it
     std::shared_ptr<const PinyinTable> m_table;
     const SpotterSettings m_settings{};
     constexpr static int Rate = 16000;
@@ -62,8 +64,11 @@ private Q_SLOTS:
         const QString folder = QStringLiteral(PROGRAM_DIR);
         const SpotterFiles files{folder + u"/lib/libsherpa-onnx-c-api.so"_s, folder + u"/models/kws-zh"_s};
         REQUIRE_SPEECH_PART(files.complete(), "the keyword model or the sherpa-onnx library is missing from the program folder");
+        const TranscriberFiles second{files.library, files.modelDir, folder + u"/models/silero-vad/silero_vad.onnx"_s};
+        REQUIRE_SPEECH_PART(second.complete(), "the voice-activity model is missing from the program folder");
         try {
             m_model = SpotterModel::load(files, m_settings);
+            m_transcriber = TranscriberModel::load(second, m_settings.transcript);
             m_table = PinyinTable::load(folder + u"/models/pinyin-zh.txt"_s);
         } catch (const SpeechError &e) {
             QFAIL(qPrintable(e.message()));
@@ -94,7 +99,8 @@ private Q_SLOTS:
         QFETCH(QStringList, said);
         QFETCH(QStringList, heard);
 
-        KeywordDecoder decoder(m_model, m_settings);
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        QVERIFY(decoder.hasSecondWay());
         QVERIFY(decoder.setKeywords(gameWords()));
         QList<float> sound = testkit::silence(0.5);
         QList<qint64> ends;
@@ -125,6 +131,91 @@ private Q_SLOTS:
         // sound and trailing blanks alone would take longer.
         for (qint64 w : std::as_const(waited))
             QVERIFY2(w < Rate / 3, qPrintable(u"decided %1 ms after the word"_s.arg(w * 1000 / Rate)));
+    }
+
+    // A room that has just got louder (a fan, a television switched on): its sound is the
+    // background within a fraction of a second, so that a word said right after it is still
+    // decided at its pause, not after the longest wait.
+    void decidesAtThePauseInARoomThatGotLouder_data()
+    {
+        QTest::addColumn<double>("noiseFrom"); // seconds before the word; negative: none
+        QTest::newRow("quiet room") << -1.0;
+        QTest::newRow("noise all along") << 3.0;
+        QTest::newRow("noise from a second before") << 1.0;
+        QTest::newRow("noise from half a second before") << 0.5;
+    }
+    void decidesAtThePauseInARoomThatGotLouder()
+    {
+        QFETCH(double, noiseFrom);
+        const QList<float> word = spoken(u"lao3 hu3"_s);
+        QList<float> sound = testkit::silence(3.0) + word + testkit::silence(1.5);
+        const qsizetype wordEnd = qsizetype(3.0 * Rate) + word.size();
+        if (noiseFrom >= 0) {
+            // A fan's hiss 20 dB under the word.
+            double power = 0;
+            for (float x : word)
+                power += double(x) * x;
+            const double level = std::sqrt(power / double(word.size())) / 10;
+            QRandomGenerator random(5);
+            double low = 0;
+            for (qsizetype i = qsizetype((3.0 - noiseFrom) * Rate); i < sound.size(); ++i) {
+                low += 0.5 * (random.generateDouble() * 2 - 1 - low);
+                sound[i] += float(level * 1.7 * low);
+            }
+        }
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        QStringList got;
+        qint64 decidedAt = -1;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard) {
+                got << e.text;
+                decidedAt = e.decidedAt;
+            }
+        }
+        QCOMPARE(got, QStringList{u"老虎"_s});
+        QVERIFY2(decidedAt - wordEnd < Rate * 2 / 5,
+                 qPrintable(u"decided %1 ms after the word"_s.arg((decidedAt - wordEnd) * 1000 / Rate)));
+    }
+
+    // The game's chime reaches the microphone: while it and its echo last, the microphone's
+    // sound is neither a word nor speech that was none.
+    void ignoresTheGamesOwnSound_data()
+    {
+        QTest::addColumn<double>("from");  // seconds into the sound
+        QTest::addColumn<double>("during"); // seconds
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<int>("unsure");
+        // The sound: half a second of quiet, 老虎, then a second and a half of quiet.
+        QTest::newRow("nothing ignored") << 0.0 << 0.0 << QStringList{u"老虎"_s} << 0;
+        QTest::newRow("the word ignored") << 0.4 << 1.4 << QStringList{} << 0;
+        QTest::newRow("quiet before the word ignored") << 0.0 << 0.3 << QStringList{u"老虎"_s} << 0;
+        QTest::newRow("quiet after the word ignored") << 1.5 << 1.0 << QStringList{u"老虎"_s} << 0;
+    }
+    void ignoresTheGamesOwnSound()
+    {
+        QFETCH(double, from);
+        QFETCH(double, during);
+        QFETCH(QStringList, heard);
+        QFETCH(int, unsure);
+
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        const QList<float> sound = testkit::silence(0.5) + spoken(u"lao3 hu3"_s) + testkit::silence(1.5);
+        const qsizetype split = qsizetype(from * Rate);
+        QList<KeywordDecoder::Event> events = eventsFor(decoder, sound.first(split));
+        decoder.ignoreNext(qint64(during * Rate));
+        events += eventsFor(decoder, sound.sliced(split));
+        QStringList got;
+        int doubts = 0;
+        for (const KeywordDecoder::Event &e : std::as_const(events)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                got << e.text;
+            else
+                ++doubts;
+        }
+        QCOMPARE(got, heard);
+        QCOMPARE(doubts, unsure);
     }
 };
 

@@ -42,8 +42,11 @@ Game::Game(const ProgramFolder &folder, const Settings &settings, Outlets outlet
     connect(&m_screens, &ScreenRegistry::lastScreenUnloaded, this, &Game::over);
     // One soft sound for every word understood, whichever screen it went to.
     connect(&m_speech, &speech::SpeechService::heard, this, [this] {
-        if (m_settings.sounds)
-            m_outlets.sounds.playUnderstood();
+        if (!m_settings.sounds)
+            return;
+        // A laptop's speaker is next to its microphone: the game must not hear its own chime.
+        m_speech.ignoreOwnSound(SoundEffects::UnderstoodMs);
+        m_outlets.sounds.playUnderstood();
     });
     // Remarks about the words go to the parent; those about the microphone only to the log,
     // as the listening sign shows them where a parent points at it.

@@ -7,4 +7,6 @@ public:
     virtual ~SoundEffects() = default;
     // A word was understood.
     virtual void playUnderstood() = 0;
+    // How long that sound lasts (tools/soundgen makes it).
+    static constexpr int UnderstoodMs = 560;
 };

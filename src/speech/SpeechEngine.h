@@ -31,6 +31,11 @@ public:
     // Called on the GUI thread whenever a rule state changes. Cheap: no model reload.
     virtual void setPhrases(const QList<PhraseEntry> &phrases) = 0;
 
+    // The game is about to play a sound of its own for that long: what the microphone hears
+    // of it, and of its echo, must not become a word or a "?". Engines without a microphone
+    // have nothing to do.
+    virtual void ignoreOwnSound(int durationMs) { Q_UNUSED(durationMs); }
+
 Q_SIGNALS:
     void recognized(const QString &text);
     // Something was heard but not confidently one of the phrases.

@@ -144,6 +144,12 @@ QList<PhraseEntry> SpeechService::livePhrases() const
     return out;
 }
 
+void SpeechService::ignoreOwnSound(int durationMs)
+{
+    if (m_engine && durationMs > 0)
+        m_engine->ignoreOwnSound(durationMs);
+}
+
 void SpeechService::contextDestroyed(SpeechContext *context)
 {
     if (m_contexts.removeAll(context) > 0)

@@ -76,6 +76,10 @@ public:
     // Every phrase of every context that is on, each once, in the order the contexts were made.
     QList<PhraseEntry> livePhrases() const;
 
+    // The game starts playing a sound of that length now (its chime): the recogniser lets
+    // the sound and its echo pass unheard.
+    void ignoreOwnSound(int durationMs);
+
     // Whether the engine hears the room now, and what was last said about the microphone
     // (for screens that open later).
     bool isListening() const { return m_listening; }

@@ -15,9 +15,11 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +82,9 @@ bool isAsBuilt(const QString &path)
     }
     return false;
 }
+
+// How far back a keyword just found lies: it is found within half a second of its end.
+constexpr qint64 WordFrames = 100;
 
 // Tail of silence at the end of a finite input, so the spotter sees past the last word.
 constexpr int TailSamples = AudioSource::SampleRate * 6 / 5;
@@ -232,10 +237,13 @@ SpotterModel::~SpotterModel()
 
 // ---- KeywordDecoder ----------------------------------------------------------------------
 
-KeywordDecoder::KeywordDecoder(std::shared_ptr<SpotterModel> model, const SpotterSettings &settings)
+KeywordDecoder::KeywordDecoder(std::shared_ptr<SpotterModel> model, const SpotterSettings &settings,
+                               std::shared_ptr<TranscriberModel> transcriber)
     : m_model(std::move(model)), m_settings(settings),
       m_voice(settings.pauseMs > 0 ? std::max(1, settings.pauseMs / 10) : 0)
 {
+    if (transcriber && settings.transcript.enabled)
+        m_transcriber = std::make_unique<SegmentTranscriber>(std::move(transcriber), settings.transcript);
 }
 
 KeywordDecoder::~KeywordDecoder()
@@ -257,6 +265,7 @@ bool KeywordDecoder::setKeywords(const KeywordList &keywords)
     if (!m_stream)
         return false;
     m_keywords = keywords;
+    m_syllableWords = syllableWords(keywords);
     m_streamSamples = 0;
     m_streamChunks = 0;
     return true;
@@ -268,7 +277,9 @@ void KeywordDecoder::clearKeywords()
         m_model->api().destroyOnlineStream(m_stream);
     m_stream = nullptr;
     m_keywords = KeywordList();
+    m_syllableWords.clear();
     m_waiting.reset();
+    m_heldSegments.clear();
 }
 
 void KeywordDecoder::restart()
@@ -277,6 +288,12 @@ void KeywordDecoder::restart()
     setKeywords(keywords);
     m_voice.reset();
     m_samplesTaken = 0;
+    if (m_transcriber)
+        m_transcriber->restart();
+    m_ignoreLeft = 0;
+    m_lastTakenAt = -1;
+    m_spotterDeafUntil = -1;
+    m_unsurePending = false;
 }
 
 QList<KeywordDecoder::Event> KeywordDecoder::accept(const float *samples, qsizetype count)
@@ -284,16 +301,93 @@ QList<KeywordDecoder::Event> KeywordDecoder::accept(const float *samples, qsizet
     QList<Event> events;
     if (!m_stream || count <= 0)
         return events;
+    while (count > 0) {
+        const qsizetype n = m_ignoreLeft > 0 ? qsizetype(std::min<qint64>(count, m_ignoreLeft)) : count;
+        if (m_ignoreLeft > 0) {
+            acceptIgnored(n, events);
+            m_ignoreLeft -= n;
+        } else {
+            acceptHeard(samples, n, events);
+        }
+        samples += n;
+        count -= n;
+    }
+    return events;
+}
+
+void KeywordDecoder::acceptHeard(const float *samples, qsizetype count, QList<Event> &events)
+{
     m_samplesTaken += count;
     feedStream(samples, count);
     decodeReady(events);
+    const QList<SegmentTranscriber::Segment> segments =
+        m_transcriber ? m_transcriber->accept(samples, count, m_voice.roomQuiet()) : QList<SegmentTranscriber::Segment>();
+    m_voice.setVoiceHeard(!m_transcriber || m_transcriber->inSpeech());
     const VoiceActivity::Findings found = m_voice.take(samples, count);
     if (found.paused)
         flush(events);
     decideWaiting(events);
+    afterSound(found, segments, events);
+}
+
+void KeywordDecoder::acceptIgnored(qsizetype count, QList<Event> &events)
+{
+    // The spotter and the second way hear silence; the voice detector only time passing.
+    const QList<float> quiet(count, 0.0f);
+    m_samplesTaken += count;
+    feedStream(quiet.constData(), count);
+    decodeReady(events);
+    const VoiceActivity::Findings found = m_voice.skip(count);
+    if (found.paused)
+        flush(events);
+    decideWaiting(events);
+    const QList<SegmentTranscriber::Segment> segments =
+        m_transcriber ? m_transcriber->accept(quiet.constData(), count) : QList<SegmentTranscriber::Segment>();
+    afterSound(found, segments, events);
+}
+
+void KeywordDecoder::afterSound(const VoiceActivity::Findings &found, const QList<SegmentTranscriber::Segment> &segments,
+                                QList<Event> &events)
+{
+    m_heldSegments += segments;
+    // A keyword of the spotter that still waits may be taken yet: the stretch waits for it.
+    if (!m_waiting) {
+        const QList<SegmentTranscriber::Segment> ready = std::exchange(m_heldSegments, {});
+        for (const SegmentTranscriber::Segment &segment : ready)
+            considerSegment(segment, events);
+    }
+    // Speech that held no word is told once the second way has had its say on it too.
     if (found.unheardSpeech)
+        m_unsurePending = true;
+    if (m_unsurePending && !m_waiting && m_heldSegments.isEmpty() && !(m_transcriber && m_transcriber->inSpeech())) {
+        m_unsurePending = false;
         events << Event{Event::Unsure, QString(), m_samplesTaken};
-    return events;
+    }
+}
+
+void KeywordDecoder::considerSegment(const SegmentTranscriber::Segment &segment, QList<Event> &events)
+{
+    // Only where the spotter took nothing: it hears a word it was told of better.
+    if (m_lastTakenAt >= segment.start)
+        return;
+    const std::optional<QString> tag = SegmentTranscriber::wordIn(segment, m_syllableWords, m_settings.transcript);
+    // A tag shared by homophones names no single phrase.
+    const std::optional<QString> phrase = tag ? m_keywords.phraseFor(*tag) : std::nullopt;
+    if (!phrase)
+        return;
+    m_voice.keywordHeard();
+    // The spotter finds a word up to half a second after it: this one is not heard twice.
+    m_spotterDeafUntil = m_samplesTaken + AudioSource::SampleRate * 3 / 5;
+    takeEvent(Event{Event::Heard, *phrase, m_samplesTaken, true}, events);
+}
+
+void KeywordDecoder::takeEvent(const Event &event, QList<Event> &events)
+{
+    events << event;
+    if (event.kind == Event::Heard) {
+        m_lastTakenAt = m_samplesTaken;
+        m_unsurePending = false;
+    }
 }
 
 void KeywordDecoder::feedStream(const float *samples, qsizetype count)
@@ -366,10 +460,16 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
             api.resetKeywordStream(spotter, m_stream);
         if (tag == u"-")
             continue; // the placeholder
+        if (m_samplesTaken < m_spotterDeafUntil)
+            continue; // the word the second way has just taken
         // A child says a command alone or after a word or two; a keyword at the end of longer
         // talk is a television's or a grown-up's sentence. Its stretch of speech ends as one
         // that held no word.
-        if (m_settings.longestTurnMs > 0 && m_voice.speechMsSoFar() > m_settings.longestTurnMs)
+        // Talk as loud as the word, when a television's steady talk behind the child is not to count.
+        const double wordDb = m_voice.speechLevelSince(m_voice.frames() - WordFrames);
+        const int turnMs = m_settings.foregroundDb > 0 ? m_voice.loudSpeechMsSoFar(wordDb - m_settings.foregroundDb)
+                                                       : m_voice.speechMsSoFar();
+        if (m_settings.longestTurnMs > 0 && turnMs > m_settings.longestTurnMs)
             continue;
         // A keyword still waiting was never taken: it does not count as an earlier one.
         const bool earlierKeyword = m_waiting ? m_waiting->earlierKeyword : m_voice.keywordInSegment();
@@ -379,9 +479,9 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         const Event found = phrase ? Event{Event::Heard, *phrase, m_samplesTaken}
                                    : Event{Event::Unsure, QString(), m_samplesTaken};
         if (m_settings.talkOnMs <= 0)
-            events << found;
+            takeEvent(found, events);
         else
-            m_waiting = Waiting{found, m_voice.frames(), earlierKeyword}; // a newer one replaces it
+            m_waiting = Waiting{found, m_voice.frames(), earlierKeyword, wordDb}; // a newer one replaces it
     }
 }
 
@@ -389,14 +489,21 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
 {
     if (!m_waiting)
         return;
-    const qint64 talkedOn = m_voice.risenSpeechFramesSince(m_waiting->foundFrame);
+    const qint64 talkedOn = m_voice.risenSpeechFramesSince(
+        m_waiting->foundFrame,
+        m_settings.foregroundDb > 0 ? std::optional<double>(m_waiting->wordDb - m_settings.foregroundDb) : std::nullopt);
     if (talkedOn * 10 >= m_settings.talkOnMs) {
         // Part of somebody's sentence: its stretch of speech ends as one that held no word.
         m_voice.keywordWithdrawn(m_waiting->earlierKeyword);
-    } else if (m_voice.quiet() || (m_voice.frames() - m_waiting->foundFrame) * 10 >= m_settings.holdMs) {
+    } else if (m_voice.quiet() || (m_voice.frames() - m_waiting->foundFrame) * 10 >= m_settings.holdMs
+               || (m_settings.foregroundDb > 0 && m_settings.pauseMs > 0
+                   && m_voice.loudestSince(m_voice.frames() - m_settings.pauseMs / 10)
+                          < m_waiting->wordDb - m_settings.foregroundDb)) {
+        // Taken at a pause, after the hold, or (with a television behind) once nothing as
+        // loud as the word has been heard for a pause's length.
         Event taken = m_waiting->event;
         taken.decidedAt = m_samplesTaken;
-        events << taken;
+        takeEvent(taken, events);
     } else {
         return;
     }
@@ -405,7 +512,42 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
 
 // ---- voice activity ----------------------------------------------------------------------
 
-int KeywordDecoder::VoiceActivity::risenSpeechFramesSince(qint64 frame) const
+int KeywordDecoder::VoiceActivity::loudSpeechMsSoFar(double atLeastDb) const
+{
+    const auto size = qsizetype(m_recent.size());
+    const qsizetype from = size - qsizetype(std::clamp<qint64>(m_frames - m_segmentStart, 0, size));
+    int loud = 0;
+    for (qsizetype i = from; i < size && m_inSegment; ++i)
+        loud += m_recent[i].speech && m_recent[i].db >= atLeastDb ? 1 : 0;
+    return loud * 10;
+}
+
+double KeywordDecoder::VoiceActivity::speechLevelSince(qint64 frame) const
+{
+    const auto size = qsizetype(m_recent.size());
+    const qsizetype from = size - qsizetype(std::clamp<qint64>(m_frames - frame, 0, size));
+    double power = 0;
+    int frames = 0;
+    for (qsizetype i = from; i < size; ++i) {
+        if (m_recent[i].speech) {
+            power += std::pow(10.0, m_recent[i].db / 10);
+            ++frames;
+        }
+    }
+    return frames > 0 ? loudness::dbfs(power / frames) : loudestSince(frame);
+}
+
+double KeywordDecoder::VoiceActivity::loudestSince(qint64 frame) const
+{
+    const auto size = qsizetype(m_recent.size());
+    const qsizetype from = size - qsizetype(std::clamp<qint64>(m_frames - frame, 0, size));
+    double loudest = -120;
+    for (qsizetype i = from; i < size; ++i)
+        loudest = std::max(loudest, double(m_recent[i].db));
+    return loudest;
+}
+
+int KeywordDecoder::VoiceActivity::risenSpeechFramesSince(qint64 frame, std::optional<double> atLeastDb) const
 {
     const qint64 back = m_frames - std::max<qint64>(frame, 0);
     if (back <= 0)
@@ -417,9 +559,26 @@ int KeywordDecoder::VoiceActivity::risenSpeechFramesSince(qint64 frame) const
     int risen = 0;
     for (qsizetype i = from; i < size; ++i) {
         quietest = std::min(quietest, double(m_recent[i].db));
-        risen += m_recent[i].speech && m_recent[i].db > quietest + RiseDb ? 1 : 0;
+        risen += m_recent[i].speech && m_recent[i].db > quietest + RiseDb && m_recent[i].db >= atLeastDb.value_or(-120) ? 1 : 0;
     }
     return risen;
+}
+
+KeywordDecoder::VoiceActivity::Findings KeywordDecoder::VoiceActivity::skip(qsizetype count)
+{
+    Findings findings;
+    constexpr int FrameSize = int(std::size(decltype(m_partial){}));
+    while (count > 0) {
+        const int take = int(std::min<qsizetype>(count, FrameSize - m_partialCount));
+        std::fill(m_partial + m_partialCount, m_partial + m_partialCount + take, 0.0f);
+        m_partialCount += take;
+        count -= take;
+        if (m_partialCount == FrameSize) {
+            quietFrame(findings);
+            m_partialCount = 0;
+        }
+    }
+    return findings;
 }
 
 KeywordDecoder::VoiceActivity::Findings KeywordDecoder::VoiceActivity::take(const float *samples, qsizetype count)
@@ -448,9 +607,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     // only counts the sound that is down at the background: the weak end of a quiet syllable
     // is no pause.
     constexpr double AboveFloorDb = 12, QuietestSpeechDb = -50, LowestFloorDb = -75, PauseAboveFloorDb = 6;
-    constexpr int EndQuietFrames = 50, MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
     constexpr qint64 BackgroundWindowFrames = 200;
-    constexpr qsizetype RecentFrames = 300;
 
     const double db = loudness::dbfs(loudness::power(samples, 160));
 
@@ -471,15 +628,46 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
         m_recentQuietest.pop_front();
     if (m_frames >= BackgroundWindowFrames)
         m_floorDb = std::max(m_floorDb, m_recentQuietest.front().second);
+    // A sound that stays level while the voice detector hears no voice in it (a fan, the
+    // room of a television switched on) is the background within a fraction of a second, so
+    // that a word said right after it still ends in a pause.
+    constexpr qsizetype SteadyFrames = 40;
+    constexpr double SteadyRangeDb = 8;
+    if (!m_voiceHeard && qsizetype(m_recent.size()) >= SteadyFrames - 1) {
+        std::array<float, SteadyFrames> last;
+        std::transform(m_recent.end() - (SteadyFrames - 1), m_recent.end(), last.begin(),
+                       [](const Loudness &l) { return l.db; });
+        last.back() = float(db);
+        std::sort(last.begin(), last.end());
+        const double low = last[SteadyFrames / 10], high = last[SteadyFrames - 1 - SteadyFrames / 10];
+        if (high - low < SteadyRangeDb && low - 1 > m_floorDb)
+            m_floorDb = low - 1;
+    }
     ++m_frames;
 
     const bool speech = db > m_floorDb + AboveFloorDb && db > QuietestSpeechDb;
+    step(db, speech, db < m_floorDb + PauseAboveFloorDb, findings);
+}
+
+void KeywordDecoder::VoiceActivity::quietFrame(Findings &findings)
+{
+    // Nothing to learn the background from: it stays as it was.
+    ++m_frames;
+    step(m_floorDb, false, true, findings);
+}
+
+void KeywordDecoder::VoiceActivity::step(double db, bool speech, bool down, Findings &findings)
+{
+    m_sinceSound = speech || db > m_floorDb + 9 ? 0 : m_sinceSound + 1;
+    constexpr int EndQuietFrames = 50, MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
+    constexpr qsizetype RecentFrames = 1000;
     m_recent.push_back({float(db), speech});
     if (qsizetype(m_recent.size()) > RecentFrames)
         m_recent.pop_front();
     if (speech) {
         if (!m_inSegment) {
             m_inSegment = true;
+            m_segmentStart = m_frames - 1;
             m_keywordInSegment = false;
             m_speechFrames = 0;
         }
@@ -492,7 +680,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     if (!m_inSegment)
         return;
     ++m_quietFrames;
-    m_pausedFrames = db < m_floorDb + PauseAboveFloorDb ? m_pausedFrames + 1 : 0;
+    m_pausedFrames = down ? m_pausedFrames + 1 : 0;
     if (m_pauseFrames > 0 && !m_paused && m_pausedFrames >= m_pauseFrames && m_speechFrames >= MinPausedSpeechFrames) {
         m_paused = true;
         findings.paused = true;

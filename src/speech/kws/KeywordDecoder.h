@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeywordList.h"
+#include "SegmentTranscriber.h"
 #include "SherpaOnnxApi.h"
 #include "SpotterSettings.h"
 
@@ -63,8 +64,10 @@ private:
 };
 
 // Runs 16 kHz samples through the spotter with the current keyword list and says what was
-// heard: a live phrase, or speech that was none of them (an unsure hearing). Synchronous;
-// the engine runs it on its own thread, the benchmark directly.
+// heard: a live phrase, or speech that was none of them (an unsure hearing). With a
+// transcriber model, a stretch of speech in which the spotter took no word is also written
+// out without keyword bias, and a live word standing alone there is taken (the second way of
+// hearing). Synchronous; the engine runs it on its own thread, the benchmark directly.
 class KeywordDecoder
 {
 public:
@@ -74,9 +77,11 @@ public:
         Kind kind;
         QString text;        // the phrase, for Heard
         qint64 decidedAt;    // samples of input taken when it was decided
+        bool secondWay = false; // heard by the second way, where the spotter took nothing
     };
 
-    KeywordDecoder(std::shared_ptr<SpotterModel> model, const SpotterSettings &settings);
+    KeywordDecoder(std::shared_ptr<SpotterModel> model, const SpotterSettings &settings,
+                   std::shared_ptr<TranscriberModel> transcriber = {});
     ~KeywordDecoder();
     KeywordDecoder(const KeywordDecoder &) = delete;
     KeywordDecoder &operator=(const KeywordDecoder &) = delete;
@@ -96,6 +101,11 @@ public:
     // Forgets the input so far (a new recording follows), keeping the keywords.
     void restart();
 
+    // The next samples carry the game's own sound (its chime and the chime's echo): they are
+    // heard as quiet, and nothing in them is speech.
+    void ignoreNext(qint64 samples) { m_ignoreLeft = std::max(m_ignoreLeft, samples); }
+    bool hasSecondWay() const { return m_transcriber != nullptr; }
+
     // Changes the sound on its way to the spotter only (the benchmark tries a gain this way);
     // the voice detector hears the room as it is.
     using Shaping = std::function<void(float *samples, qsizetype count)>;
@@ -114,21 +124,37 @@ private:
         };
         explicit VoiceActivity(int pauseFrames = 0) : m_pauseFrames(pauseFrames) {}
         Findings take(const float *samples, qsizetype count);
+        // Time passes without sound to judge (the game's own sound): quiet, the background kept.
+        Findings skip(qsizetype count);
         void keywordHeard() { m_keywordInSegment = true; }
+        // Whether the voice-activity model hears a voice now (without one: always).
+        void setVoiceHeard(bool heard) { m_voiceHeard = heard; }
         bool keywordInSegment() const { return m_keywordInSegment; }
         void keywordWithdrawn(bool earlierKeyword) { m_keywordInSegment = earlierKeyword; }
         // Between stretches of speech, or paused in one.
         bool quiet() const { return !m_inSegment || m_paused; }
+        // No speech, and nothing clearly above the background for half a second.
+        bool roomQuiet() const { return !m_inSegment && m_sinceSound >= 50; }
         qint64 frames() const { return m_frames; }
         // Speech since that frame that rises clearly above the quietest sound since then: new
         // syllables, and not the dying echo of the last word or a steady noise.
-        int risenSpeechFramesSince(qint64 frame) const;
+        // Only frames at least atLeastDb loud count (none: every such frame).
+        int risenSpeechFramesSince(qint64 frame, std::optional<double> atLeastDb = std::nullopt) const;
+        // Speech of the current stretch within the last seconds that is at least that loud.
+        int loudSpeechMsSoFar(double atLeastDb) const;
+        // The loudest 10 ms since that frame (within the last seconds).
+        double loudestSince(qint64 frame) const;
+        // The mean loudness of the speech since that frame (the loudest 10 ms without any).
+        double speechLevelSince(qint64 frame) const;
         // Speech in the current stretch (or the last one, while it may still go on).
         int speechMsSoFar() const { return m_speechFrames * 10; }
         void reset() { *this = VoiceActivity(m_pauseFrames); }
 
     private:
         void frame(const float *samples, Findings &findings);
+        void quietFrame(Findings &findings);
+        // One frame of that loudness: speech or not, down at the background or not.
+        void step(double db, bool speech, bool down, Findings &findings);
         int m_pauseFrames;
         bool m_paused = false;
         float m_partial[160] = {};
@@ -138,17 +164,20 @@ private:
         qint64 m_frames = 0;
         // The quietest frames of the last seconds, oldest first, each quieter than the next.
         std::deque<std::pair<qint64, double>> m_recentQuietest;
+        bool m_voiceHeard = true;
         bool m_inSegment = false;
+        qint64 m_segmentStart = 0; // frame
         bool m_keywordInSegment = false;
         int m_speechFrames = 0;
         int m_quietFrames = 0;
         int m_pausedFrames = 0;
+        int m_sinceSound = 0; // frames since one clearly above the background
         struct Loudness
         {
             float db;
             bool speech;
         };
-        std::deque<Loudness> m_recent; // the last three seconds, oldest first
+        std::deque<Loudness> m_recent; // the last ten seconds, oldest first
     };
 
     void feedStream(const float *samples, qsizetype count);
@@ -162,8 +191,16 @@ private:
         Event event;
         qint64 foundFrame;
         bool earlierKeyword; // in the same stretch of speech
+        double wordDb;       // the loudest 10 ms of the word
     };
     void decideWaiting(QList<Event> &events);
+    void acceptHeard(const float *samples, qsizetype count, QList<Event> &events);
+    void acceptIgnored(qsizetype count, QList<Event> &events);
+    // The second way: a finished stretch of speech in which the spotter took no word.
+    void considerSegment(const SegmentTranscriber::Segment &segment, QList<Event> &events);
+    void takeEvent(const Event &event, QList<Event> &events);
+    void afterSound(const VoiceActivity::Findings &found, const QList<SegmentTranscriber::Segment> &segments,
+                    QList<Event> &events);
 
     std::shared_ptr<SpotterModel> m_model;
     SpotterSettings m_settings;
@@ -177,6 +214,15 @@ private:
     qint64 m_streamChunks = 0;
     Shaping m_shaping;
     QList<float> m_shaped; // the sound as the spotter hears it
+    qint64 m_ignoreLeft = 0;
+
+    std::unique_ptr<SegmentTranscriber> m_transcriber;
+    QList<SyllableWord> m_syllableWords;
+    // Stretches written out while a keyword of the spotter still waited: judged after it.
+    QList<SegmentTranscriber::Segment> m_heldSegments;
+    qint64 m_lastTakenAt = -1;       // input sample where the last word was taken
+    qint64 m_spotterDeafUntil = -1;  // the second way took a word the spotter may still find
+    bool m_unsurePending = false;    // speech without a word, told once the second way is done
 };
 
 } // namespace speech

@@ -25,6 +25,7 @@ KeywordSpotterConfig KeywordSpotterConfig::inFolder(const QString &folder)
     c.library = dir.filePath(u"lib/libsherpa-onnx-c-api.so"_s);
     c.modelDir = dir.filePath(u"models/kws-zh"_s);
     c.pinyinTable = dir.filePath(u"models/pinyin-zh.txt"_s);
+    c.vadModel = dir.filePath(u"models/silero-vad/silero_vad.onnx"_s);
     return c;
 }
 
@@ -53,7 +54,17 @@ public:
             report(m_deafBecause);
             return;
         }
-        m_decoder = std::make_unique<KeywordDecoder>(m_model, m_config.settings);
+        std::shared_ptr<TranscriberModel> transcriber;
+        if (m_config.settings.transcript.enabled) {
+            try {
+                transcriber = TranscriberModel::load(
+                    TranscriberFiles{m_config.library, m_config.modelDir, m_config.vadModel}, m_config.settings.transcript);
+            } catch (const SpeechError &e) {
+                // The spotter still hears; only the words said over other talk are missed more.
+                report(u"语音识别的第二种听法没能载入，孩子在别的声音里说的词会少听到一些。（%1）"_s.arg(e.message()));
+            }
+        }
+        m_decoder = std::make_unique<KeywordDecoder>(m_model, m_config.settings, transcriber);
     }
 
     void setPhrases(const QList<PhraseEntry> &phrases)
@@ -123,6 +134,12 @@ public:
             return;
         }
         startSource();
+    }
+
+    void ignoreNext(qint64 samples)
+    {
+        if (m_decoder)
+            m_decoder->ignoreNext(samples);
     }
 
     void shutdown()
@@ -253,6 +270,12 @@ void KeywordSpotterEngine::stopListening()
 void KeywordSpotterEngine::setPhrases(const QList<PhraseEntry> &phrases)
 {
     QMetaObject::invokeMethod(m_worker, [w = m_worker, phrases] { w->setPhrases(phrases); });
+}
+
+void KeywordSpotterEngine::ignoreOwnSound(int durationMs)
+{
+    const qint64 samples = qint64(durationMs + OwnSoundMarginMs) * AudioSource::SampleRate / 1000;
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, samples] { w->ignoreNext(samples); });
 }
 
 void KeywordSpotterEngine::setSource(std::unique_ptr<AudioSource> source)

@@ -16,11 +16,14 @@ struct KeywordSpotterConfig
     QString library;      // libsherpa-onnx-c-api.so
     QString modelDir;     // encoder, decoder, joiner, tokens.txt
     QString pinyinTable;  // made at build time from Debian's pinyin data
+    QString vadModel;     // the voice-activity model of the second way of hearing
     SpotterSettings settings;
 
-    // The layout of the program folder: lib/, models/kws-zh/, models/pinyin-zh.txt.
+    // The layout of the program folder: lib/, models/kws-zh/, models/silero-vad/,
+    // models/pinyin-zh.txt.
     static KeywordSpotterConfig inFolder(const QString &folder);
-    // Whether the library and every model file are there.
+    // Whether the library and every model file of the spotter are there (without the
+    // voice-activity model the spotter hears alone).
     bool complete() const;
 };
 
@@ -37,6 +40,10 @@ public:
 
     // Rebuilds the keyword list only; the model stays loaded.
     void setPhrases(const QList<PhraseEntry> &phrases) override;
+    // The microphone's sound is heard as quiet for the sound's length and a margin: the
+    // sound server's buffers before it reaches the room, and the room's echo after it.
+    void ignoreOwnSound(int durationMs) override;
+    static constexpr int OwnSoundMarginMs = 450;
 
     // Listens to another source from now on, from a fresh start (the tools run one file
     // after another this way).

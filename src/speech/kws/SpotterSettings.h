@@ -2,6 +2,36 @@
 
 namespace speech {
 
+// The second way of hearing, beside the spotter: a voice-activity detector cuts the sound
+// into stretches of speech, the same model writes each out without keyword bias, and a live
+// word is taken when its syllables stand there with little else around them. It is asked
+// only when the spotter took no word in that stretch.
+struct TranscriptSettings
+{
+    bool enabled = true;
+    // A stretch of speech: the detector's speech probability above this (0.5 lost parts of
+    // pitched-up voices), ended by this much quiet.
+    float vadThreshold = 0.3f;
+    int endSilenceMs = 250;
+    // Sound kept before the detector heard speech (else the first consonant is cut) and
+    // silence given after it, so that the model hears the word out.
+    int keptBeforeMs = 500;
+    int tailMs = 400;
+    // A child's word: at most this many syllables before it in the stretch ("我要那个…")
+    // and after it ("…吧"); a sentence with a game word in it has more.
+    int mostBefore = 3;
+    int mostAfter = 1;
+    // A child speaks into a quiet room; a television's talk comes in stretches with short
+    // breaths between them, and its syllables, written out, hold a game word's now and then
+    // (over a television at -12 dB, 4 wrong words of 320 without this). A stretch counts
+    // only after this much quiet.
+    int quietBeforeMs = 500;
+    // ...and only where the voice stands this far above the sound before it: over a babble,
+    // a television or a loud noise the unbiased model writes out syllables that were never
+    // said (玉米 heard as 小麦 over a television at -12 dB), and the spotter is better there.
+    float clearAboveDb = 15;
+};
+
 // How eager the keyword spotter is. A keyword fires when the search, pushed towards the live
 // keywords by the boost, ends on one and the mean probability of its tokens reaches the
 // threshold; short words get the highest threshold, as two syllables are the easiest to hear
@@ -52,6 +82,18 @@ struct SpotterSettings
     // and 600 ms did not; 500 leaves a margin.
     int talkOnMs = 150;
     int holdMs = 500;
+    // The child is close to the microphone, a television behind it steady and lower: talk
+    // after a word (talk-on) and before it (longest turn) can count only where it comes
+    // within this many dB of the word's mean loudness, the word then taken once nothing that
+    // loud has been heard for a pause's length (0: all talk counts, and only a pause down at
+    // the background ends the wait). Off, as the benchmark does not support it: at 8 dB the
+    // word over a television at -12 dB was heard 10 times of 80 rather than once, at -6 dB
+    // twice, over a babble once, while 5-7 false accepts an hour came into the everyday
+    // sentences (0-1.7 without), at their ends, where the longest turn no longer caught them.
+    // Against the word's loudest 10 ms instead, the television gave 21 and 13 of 80, but 8 to
+    // 14 dB let the decoder test's own sentences through: syllables differ that much.
+    float foregroundDb = 0;
+    TranscriptSettings transcript;
     float boostFor(int syllables) const { return syllables <= 2 ? boost : boostLong; }
     float thresholdFor(int syllables) const
     {

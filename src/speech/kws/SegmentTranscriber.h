@@ -1,0 +1,122 @@
+#pragma once
+
+#include "SherpaOnnxTranscriberApi.h"
+#include "SpotterSettings.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+
+namespace speech {
+
+class KeywordList;
+
+// Where the second way of hearing finds its parts: the spotter's own library and model
+// folder, and the voice-activity model.
+struct TranscriberFiles
+{
+    QString library;
+    QString modelDir;
+    QString vadModel;
+    bool complete() const;
+};
+
+// The spotter's model loaded a second time as an online recogniser without keyword bias
+// (greedy search), and the voice-activity model's settings. Loaded once per process.
+class TranscriberModel
+{
+public:
+    // Throws SpeechError when a file or the library is missing or a model cannot be loaded.
+    static std::shared_ptr<TranscriberModel> load(const TranscriberFiles &files, const TranscriptSettings &settings);
+    ~TranscriberModel();
+
+    const SherpaOnnxTranscriberApi &api() const { return *m_api; }
+    const SherpaOnnxOnlineRecognizer *recognizer() const { return m_recognizer; }
+    // A voice-activity detector of its own for each listener (it keeps the state of a stream).
+    const SherpaOnnxVoiceActivityDetector *createDetector() const;
+    QMutex &decodeLock() { return m_decodeLock; }
+
+private:
+    TranscriberModel() = default;
+    const SherpaOnnxTranscriberApi *m_api = nullptr;
+    const SherpaOnnxOnlineRecognizer *m_recognizer = nullptr;
+    QByteArray m_vadModel;
+    SherpaOnnxVadModelConfig m_vadConfig{};
+    QMutex m_decodeLock;
+};
+
+// Toneless syllables ("lao", "hu", "lv") from the model's tokens ("l ǎo h ǔ"): an initial and
+// the final after it make one syllable; a final alone is one too.
+QStringList tonelessSyllables(const QStringList &tokens);
+
+// The live words as toneless syllables, by the spotter's tag: what a transcript is searched for.
+struct SyllableWord
+{
+    QStringList syllables;
+    QString tag;
+};
+QList<SyllableWord> syllableWords(const KeywordList &keywords);
+
+// The second way of hearing: cuts the sound into stretches of speech with a voice-activity
+// detector and writes each out, as it comes, with the recogniser that has no keyword bias;
+// a stretch is complete once the voice has been quiet for the end-silence time. Synchronous,
+// like the decoder that owns it.
+class SegmentTranscriber
+{
+public:
+    struct Segment
+    {
+        qint64 start = 0; // input samples
+        qint64 end = 0;
+        qint64 quietBefore = 0; // samples since the stretch before it ended
+        double aboveBeforeDb = 0; // the stretch's loudness above the sound just before it
+        QStringList syllables;
+        QList<qint64> syllableAt; // where each syllable was heard, in input samples
+    };
+
+    SegmentTranscriber(std::shared_ptr<TranscriberModel> model, const TranscriptSettings &settings);
+    ~SegmentTranscriber();
+    SegmentTranscriber(const SegmentTranscriber &) = delete;
+    SegmentTranscriber &operator=(const SegmentTranscriber &) = delete;
+
+    // Takes the sound; returns the stretches of speech that ended in it. While the room is
+    // quiet (nothing above its background), the detector rests; the last half second is kept
+    // and heard first when sound comes.
+    QList<Segment> accept(const float *samples, qsizetype count, bool roomQuiet = false);
+    // Whether a stretch of speech is going on (or ended and is being written out).
+    bool inSpeech() const { return m_stream != nullptr; }
+    // Forgets the input so far.
+    void restart();
+
+    // The words of a segment that a child would say: the live word whose syllables stand
+    // with at most settings.mostBefore syllables before it and mostAfter after it, in a
+    // stretch that came after quiet. Null when none fits; the latest word when several do.
+    static std::optional<QString> wordIn(const Segment &segment, const QList<SyllableWord> &words,
+                                         const TranscriptSettings &settings);
+
+private:
+    void startStream();
+    void feed(const float *samples, qsizetype count);
+    void decodeReady();
+    Segment finishStream(qint64 start, qint64 end);
+    void dropStream();
+
+    std::shared_ptr<TranscriberModel> m_model;
+    TranscriptSettings m_settings;
+    const SherpaOnnxVoiceActivityDetector *m_detector = nullptr;
+    const SherpaOnnxOnlineStream *m_stream = nullptr;
+    qint64 m_taken = 0;        // input samples so far
+    qint64 m_lastEnd = -1;     // where the last stretch ended
+    double m_beforePower = 0;  // of the sound before the stream's speech
+    double m_streamPower = 0;  // summed over the stream's speech
+    qint64 m_streamFed = 0;
+    bool m_resting = false;    // the detector has not heard the last samples
+    qint64 m_streamOrigin = 0; // the input sample where the stream began
+    std::deque<float> m_recent; // the last seconds of input, for the sound before a segment
+};
+
+} // namespace speech

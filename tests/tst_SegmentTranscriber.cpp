@@ -1,0 +1,161 @@
+#include "speech/SpeechError.h"
+#include "speech/kws/KeywordDecoder.h"
+#include "speech/kws/KeywordList.h"
+#include "speech/kws/PinyinTable.h"
+#include "speech/kws/SegmentTranscriber.h"
+#include "support/SpeechKit.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace speech;
+
+// The second way of hearing: stretches of speech written out as toneless syllables, and the
+// rule that finds a child's word among them.
+class TestSegmentTranscriber : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<TranscriberModel> m_model;
+    const TranscriptSettings m_settings{};
+
+    static QStringList words(const QString &spaced) { return spaced.split(u' ', Qt::SkipEmptyParts); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        REQUIRE_SPEECH_PART(testkit::hasProgram(u"espeak-ng"_s),
+                            "espeak-ng is not installed: there is no Mandarin speech to test with");
+        const QString folder = QStringLiteral(PROGRAM_DIR);
+        const TranscriberFiles files{folder + u"/lib/libsherpa-onnx-c-api.so"_s, folder + u"/models/kws-zh"_s,
+                                     folder + u"/models/silero-vad/silero_vad.onnx"_s};
+        REQUIRE_SPEECH_PART(files.complete(), "the voice-activity model, the keyword model or the sherpa-onnx library "
+                                              "is missing from the program folder");
+        try {
+            m_model = TranscriberModel::load(files, m_settings);
+        } catch (const SpeechError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+    }
+
+    // The model's tokens, an initial and a final at a time, as syllables without tones.
+    void tokensBecomeTonelessSyllables_data()
+    {
+        QTest::addColumn<QString>("tokens");
+        QTest::addColumn<QString>("syllables");
+        QTest::newRow("initial and final") << u"l ǎo h ǔ"_s << u"lao hu"_s;
+        QTest::newRow("u after j is written u") << u"j ú z i"_s << u"ju zi"_s;
+        QTest::newRow("ü becomes v") << u"n ǚ l ǜ"_s << u"nv lv"_s;
+        QTest::newRow("a final alone") << u"ér t óng"_s << u"er tong"_s;
+        QTest::newRow("an initial cut short counts") << u"zh sh ī"_s << u"zh shi"_s;
+        QTest::newRow("an initial at the end counts") << u"m āo m"_s << u"mao m"_s;
+    }
+    void tokensBecomeTonelessSyllables()
+    {
+        QFETCH(QString, tokens);
+        QFETCH(QString, syllables);
+        QCOMPARE(tonelessSyllables(words(tokens)), words(syllables));
+    }
+
+    // A word is a child's when little else was said in its stretch: a few words before it
+    // ("我要那个…"), one after ("…吧"); a sentence that holds a game word is not.
+    void findsTheWordAChildSays_data()
+    {
+        QTest::addColumn<QString>("heard"); // the stretch's syllables
+        QTest::addColumn<double>("quietBefore"); // seconds
+        QTest::addColumn<QString>("tag");   // empty: none
+
+        QTest::newRow("alone") << u"lao hu"_s << 1.0 << u"tiger"_s;
+        QTest::newRow("right after other talk") << u"lao hu"_s << 0.3 << QString();
+        QTest::newRow("over a loud background") << u"lao hu"_s << -1.0 << QString();
+        QTest::newRow("after three syllables") << u"wo yao na lao hu"_s << 1.0 << u"tiger"_s;
+        QTest::newRow("after four syllables") << u"wo yao na ge lao hu"_s << 1.0 << QString();
+        QTest::newRow("one syllable after") << u"lao hu ba"_s << 1.0 << u"tiger"_s;
+        QTest::newRow("two syllables after") << u"lao hu zai pao"_s << 1.0 << QString();
+        QTest::newRow("in a sentence") << u"zuo tian wo men kan dao lao hu zai shan shang"_s << 1.0 << QString();
+        QTest::newRow("part of a word only") << u"lao shi"_s << 1.0 << QString();
+        QTest::newRow("the latest of two") << u"lao hu xiong mao"_s << 1.0 << u"panda"_s;
+        QTest::newRow("the longer of two that end together") << u"da xiong mao"_s << 1.0 << u"giant panda"_s;
+        QTest::newRow("nothing heard") << QString() << 1.0 << QString();
+    }
+    void findsTheWordAChildSays()
+    {
+        QFETCH(QString, heard);
+        QFETCH(double, quietBefore);
+        QFETCH(QString, tag);
+        const QList<SyllableWord> live = {
+            {words(u"lao hu"_s), u"tiger"_s},
+            {words(u"xiong mao"_s), u"panda"_s},
+            {words(u"da xiong mao"_s), u"giant panda"_s},
+        };
+        SegmentTranscriber::Segment segment;
+        segment.syllables = words(heard);
+        // Negative: after quiet, but hardly above the sound before it.
+        segment.quietBefore = qint64(std::abs(quietBefore) * 16000);
+        segment.aboveBeforeDb = quietBefore < 0 ? 6 : 30;
+        QCOMPARE(SegmentTranscriber::wordIn(segment, live, m_settings).value_or(QString()), tag);
+    }
+
+    // The game's words as the spotter's keyword lines say them, without tones.
+    void liveWordsAreSearchedWithoutTones()
+    {
+        const QString folder = QStringLiteral(PROGRAM_DIR);
+        std::shared_ptr<const PinyinTable> table;
+        try {
+            table = PinyinTable::load(folder + u"/models/pinyin-zh.txt"_s);
+        } catch (const SpeechError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        const KeywordList keywords = KeywordList::build({{u"长颈鹿"_s, QString()}, {u"老虎"_s, u"lao3 hu3"_s}}, table.get(),
+                                                        readModelTokens(folder + u"/models/kws-zh/tokens.txt"_s),
+                                                        SpotterSettings{});
+        QStringList found;
+        for (const SyllableWord &w : syllableWords(keywords))
+            found << w.syllables.join(u' ') + u'=' + keywords.phraseFor(w.tag).value_or(u"?"_s);
+        QVERIFY2(found.contains(u"chang jing lu=长颈鹿"_s), qPrintable(found.join(u", "_s)));
+        QVERIFY2(found.contains(u"lao hu=老虎"_s), qPrintable(found.join(u", "_s)));
+    }
+
+    // Real sound: a word between quiet stretches comes out as one stretch holding its
+    // syllables, once the voice has been quiet for the end-silence time; quiet alone makes none.
+    void writesOutEachStretchOfSpeech_data()
+    {
+        QTest::addColumn<QStringList>("said"); // tone-numbered pinyin, one stretch each
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("one word") << QStringList{u"lao3 hu3"_s} << QStringList{u"lao hu"_s};
+        QTest::newRow("two stretches") << QStringList{u"xi1 gua1"_s, u"lao3 hu3"_s}
+                                       << QStringList{u"xi gua"_s, u"lao hu"_s};
+        QTest::newRow("quiet") << QStringList{} << QStringList{};
+    }
+    void writesOutEachStretchOfSpeech()
+    {
+        QFETCH(QStringList, said);
+        QFETCH(QStringList, heard);
+        SegmentTranscriber transcriber(m_model, m_settings);
+        QList<float> sound = testkit::silence(1.0);
+        for (const QString &pinyin : said) {
+            const QList<float> word = testkit::synthesize(pinyin);
+            QVERIFY(!word.isEmpty());
+            sound += word + testkit::silence(1.0);
+        }
+        QList<SegmentTranscriber::Segment> segments;
+        constexpr qsizetype Piece = 320;
+        for (qsizetype at = 0; at < sound.size(); at += Piece)
+            segments += transcriber.accept(sound.constData() + at, std::min(Piece, sound.size() - at));
+        QStringList got;
+        for (const SegmentTranscriber::Segment &s : std::as_const(segments)) {
+            got << s.syllables.join(u' ');
+            QVERIFY(s.start < s.end);
+            for (qint64 at : s.syllableAt)
+                QVERIFY2(at >= s.start - 8000 && at <= s.end + 8000, "a syllable placed outside its stretch");
+        }
+        QCOMPARE(got, heard);
+        QVERIFY(!transcriber.inSpeech());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSegmentTranscriber)
+#include "tst_SegmentTranscriber.moc"
