@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "speech/SpeechError.h"
 #include "speech/kws/KeywordDecoder.h"
 #include "speech/kws/KeywordList.h"
@@ -7,6 +10,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -125,15 +129,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("said"); // tone-numbered pinyin, one stretch each
         QTest::addColumn<QStringList>("heard");
-        QTest::newRow("one word") << QStringList{u"lao3 hu3"_s} << QStringList{u"lao hu"_s};
+        QTest::addColumn<int>("piece"); // samples handed over at a time
+        QTest::addColumn<bool>("rests"); // the room is called quiet between the words
+        QTest::newRow("one word") << QStringList{u"lao3 hu3"_s} << QStringList{u"lao hu"_s} << 320 << false;
         QTest::newRow("two stretches") << QStringList{u"xi1 gua1"_s, u"lao3 hu3"_s}
-                                       << QStringList{u"xi gua"_s, u"lao hu"_s};
-        QTest::newRow("quiet") << QStringList{} << QStringList{};
+                                       << QStringList{u"xi gua"_s, u"lao hu"_s} << 320 << false;
+        QTest::newRow("quiet") << QStringList{} << QStringList{} << 320 << false;
+        QTest::newRow("resting between words") << QStringList{u"xi1 gua1"_s, u"lao3 hu3"_s}
+                                               << QStringList{u"xi gua"_s, u"lao hu"_s} << 320 << true;
+        // Longer than the sound kept for waking: nothing before the chunk to hear again.
+        QTest::newRow("resting, whole seconds at a time") << QStringList{u"lao3 hu3"_s} << QStringList{u"lao hu"_s}
+                                                          << 16000 << true;
     }
     void writesOutEachStretchOfSpeech()
     {
         QFETCH(QStringList, said);
         QFETCH(QStringList, heard);
+        QFETCH(int, piece);
+        QFETCH(bool, rests);
         SegmentTranscriber transcriber(m_model, m_settings);
         QList<float> sound = testkit::silence(1.0);
         for (const QString &pinyin : said) {
@@ -142,9 +155,16 @@ private Q_SLOTS:
             sound += word + testkit::silence(1.0);
         }
         QList<SegmentTranscriber::Segment> segments;
-        constexpr qsizetype Piece = 320;
-        for (qsizetype at = 0; at < sound.size(); at += Piece)
-            segments += transcriber.accept(sound.constData() + at, std::min(Piece, sound.size() - at));
+        // As the decoder tells it: the room is quiet after half a second without sound.
+        qsizetype quietFrom = 0;
+        for (qsizetype at = 0; at < sound.size(); at += piece) {
+            const qsizetype n = std::min(qsizetype(piece), sound.size() - at);
+            const bool silent = std::all_of(sound.constData() + at, sound.constData() + at + n,
+                                            [](float v) { return std::abs(v) < 1e-6f; });
+            if (!silent)
+                quietFrom = at + n;
+            segments += transcriber.accept(sound.constData() + at, n, rests && at + n - quietFrom >= 8000);
+        }
         QStringList got;
         for (const SegmentTranscriber::Segment &s : std::as_const(segments)) {
             got << s.syllables.join(u' ');

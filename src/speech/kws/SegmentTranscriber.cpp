@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "SegmentTranscriber.h"
 
 #include "KeywordDecoder.h"
@@ -9,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -26,6 +30,8 @@ constexpr float LongestSpeechSeconds = 5.0f;
 constexpr int WindowSamples = 512; // the detector's window at 16 kHz
 // What the detector hears again when it wakes: a little more than it needs to call speech.
 constexpr qsizetype WakeSamples = qsizetype(ShortestSpeechSeconds * Rate) + 2 * WindowSamples;
+// The most sound taken in one step: well below what is kept for waking.
+constexpr qsizetype LongestPiece = Rate / 10;
 
 struct ModelCache
 {
@@ -221,6 +227,7 @@ void SegmentTranscriber::restart()
     m_recent.clear();
     m_taken = 0;
     m_lastEnd = -1;
+    m_restedSamples = 0;
 }
 
 QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *samples, qsizetype count, bool roomQuiet)
@@ -228,6 +235,13 @@ QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *sampl
     QList<Segment> done;
     if (!m_detector || count <= 0)
         return done;
+    // A long stretch at once (a microphone catching up after a stall) is heard a piece at a
+    // time, so that a stretch of speech wholly inside it is still written out.
+    if (count > LongestPiece) {
+        for (qsizetype at = 0; at < count; at += LongestPiece)
+            done += accept(samples + at, std::min(LongestPiece, count - at), roomQuiet);
+        return done;
+    }
     const SherpaOnnxTranscriberApi &api = m_model->api();
     const qsizetype keep = qsizetype(m_settings.keptBeforeMs) * Rate / 1000 + qsizetype(ShortestSpeechSeconds * Rate)
         + 2 * WindowSamples;
@@ -238,16 +252,20 @@ QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *sampl
     // Most of a quiet room's time costs nothing: the detector rests until sound comes, then
     // hears the moment before it first.
     if (roomQuiet && !m_stream) {
-        m_resting = true;
+        m_restedSamples += count;
         return done;
     }
     try {
-        if (m_resting) {
+        if (m_restedSamples > 0) {
             // The sound just before: the detector needs a moment of it to call it speech.
-            const qsizetype before = std::clamp<qsizetype>(qsizetype(m_recent.size()) - count, 0, WakeSamples);
-            const std::vector<float> kept(m_recent.end() - count - before, m_recent.end() - count);
-            api.vadAcceptWaveform(m_detector, kept.data(), int32_t(kept.size()));
-            m_resting = false;
+            // (A chunk longer than what is kept has nothing before it here.)
+            const qsizetype prior = std::max<qsizetype>(qsizetype(m_recent.size()) - count, 0);
+            const qsizetype before = std::min({prior, WakeSamples, qsizetype(m_restedSamples)}); // not heard yet
+            const auto last = m_recent.begin() + prior;
+            const std::vector<float> kept(last - before, last);
+            if (!kept.empty()) // the library complains of an empty buffer
+                api.vadAcceptWaveform(m_detector, kept.data(), int32_t(kept.size()));
+            m_restedSamples = 0;
         }
         api.vadAcceptWaveform(m_detector, samples, int32_t(count));
         if (m_stream)

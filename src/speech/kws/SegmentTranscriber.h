@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "SherpaOnnxTranscriberApi.h"
@@ -114,7 +117,7 @@ private:
     double m_beforePower = 0;  // of the sound before the stream's speech
     double m_streamPower = 0;  // summed over the stream's speech
     qint64 m_streamFed = 0;
-    bool m_resting = false;    // the detector has not heard the last samples
+    qint64 m_restedSamples = 0; // the last samples, which the detector has not heard
     qint64 m_streamOrigin = 0; // the input sample where the stream began
     std::deque<float> m_recent; // the last seconds of input, for the sound before a segment
 };
