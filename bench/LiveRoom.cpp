@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "LiveRoom.h"
 
 #include "Outside.h"
@@ -6,10 +9,12 @@
 #include "app/Game.h"
 #include "speech/audio/MicrophoneSource.h"
 #include "speech/kws/DefaultRecognizers.h"
+#include "ui/ListeningSign.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QPaintEvent>
 #include <QScopeGuard>
 #include <QTextStream>
 #include <QThread>
@@ -42,6 +47,8 @@ double ms(qint64 ns)
 }
 
 // When widgets paint: the last paint of the burst after a result is when the screen shows it.
+// The listening sign's own animation (the smile lasts two seconds) is not the screen: paints
+// that lie wholly inside a sign, its own or its parent's behind it, are left out.
 class PaintClock : public QObject
 {
 public:
@@ -50,8 +57,24 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType())
-            paints << nowNs();
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const auto *widget = static_cast<QWidget *>(watched);
+            const QRect area = static_cast<QPaintEvent *>(event)->rect();
+            if (!insideSign(QRect(widget->mapToGlobal(area.topLeft()), area.size())))
+                paints << nowNs();
+        }
+        return false;
+    }
+
+private:
+    static bool insideSign(const QRect &globalArea)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            for (const ListeningSign *sign : top->findChildren<ListeningSign *>()) {
+                if (sign->isVisible() && QRect(sign->mapToGlobal(QPoint()), sign->size()).contains(globalArea))
+                    return true;
+            }
+        }
         return false;
     }
 };
