@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // speechbench: how well, how steadily and how quickly the game hears its command words.
 //
 // Makes a corpus with espeak-ng and sox (Mandarin from tone-numbered pinyin, which the game's

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Miraduoka developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # `cmake --install` in the usual desktop layout, and a Debian package of it (cpack):
 #   <prefix>/lib/miraduoka/                the program folder: the game, recognize and all
 #                                          they read (command sets, pictures, fonts, lib/, models/)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Miraduoka developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checked builds, each in a build folder of its own:
 #   MIRADUOKA_SANITIZE=ON  everything (libraries, tools, generators, tests) under AddressSanitizer
 #                          and UndefinedBehaviorSanitizer; the tests get the runtime options below.

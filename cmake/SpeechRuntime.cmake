@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Miraduoka developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The speech runtime beside the program: the sherpa-onnx libraries (loaded at run time, so
 # the game still starts and plays by mouse without them), the keyword-spotting model, and the
 # pinyin table made from Debian's Unihan and rime data.

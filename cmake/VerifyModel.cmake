@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Miraduoka developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Copies a model folder into the program folder. Run at build time with
 #   cmake -DMODEL_DIR=<folder> -DDESTINATION=<program folder>/models/kws-zh
 #         [-DCHECKSUMS=<file listing "sha256  name" lines>] [-DWHAT=<what the model is>]

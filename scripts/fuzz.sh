@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Miraduoka developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the libFuzzer programs of a checked build (see cmake/Sanitizers.cmake):
 #   scripts/fuzz.sh --runs N    [--build DIR] [target...]   N inputs each, the same every time
 #                                                             (fixed seed), the inputs of past faults

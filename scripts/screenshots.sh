@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Miraduoka developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the software centre's screenshots (packaging/screenshots/) from the real game, with
 # typed words in place of a microphone, on a virtual 1366x768 screen.
 #   scripts/screenshots.sh [BUILD_DIR]

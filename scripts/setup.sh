@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Miraduoka developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared set-up of run.sh and test.sh: installs what is missing (Debian packages, the npm
 # packages of package-lock.json), then configures and builds into build/.
 set -euo pipefail

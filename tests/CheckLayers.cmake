@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Miraduoka developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a source file includes a header of a folder above its own.
 cmake_minimum_required(VERSION 3.22)
 #   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/Game.h"
 #include "core/SoundEffects.h"
 #include "help/Shell.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Command-set files come from parents and from old installations: the reader must refuse a
 // bad one with SpeechError, never crash, hang or swallow the machine.
 #include "speech/CommandGrammar.h"

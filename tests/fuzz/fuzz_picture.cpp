@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Item pictures come from parents: a picture the scenes cannot show must be refused with a
 // reason before it is decoded, and one that is shown must have cost no more than the
 // largest picture allowed. Read through the same guard the scenes use.

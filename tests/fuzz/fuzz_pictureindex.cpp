@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The picture index is a text (UTF-8 or GBK) a parent may have edited by hand: decoding it,
 // looking words up in it and reading its entry numbers must cope with anything.
 #include "InputFile.h"

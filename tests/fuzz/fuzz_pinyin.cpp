@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Written pronunciations (a command set's PRON, a phrase's /display/lexical/pronunciation;)
 // and pinyin table lines. The input is: the pronunciation, a line feed, the phrase's text, a
 // line feed, then table lines ("c<TAB>字<TAB>zì" and "w<TAB>词语<TAB>ci yu<TAB>weight").

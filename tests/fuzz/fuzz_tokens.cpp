@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyword model's token table (tokens.txt) comes with the program folder, which a parent
 // may have damaged. The speech library ends the process on a table line it cannot read and on
 // a keyword with a token the table lacks, so a table ModelTokens lets through must be one the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sound files for tests and tools: a broken or hostile header must give a reason, and what is
 // read must be usable sound (no NaN or infinity reaches a recogniser).
 #include "speech/audio/WavFile.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The world a screen test needs, built afresh for each test: a program folder in a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A named pipe where a data file belongs. A reader that opens it would wait for a writer for

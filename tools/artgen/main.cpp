@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // artgen: draws the screen artwork of the game from the drawings of data/art, with the words
 // of each screen's design file laid out on them, or the desktop icon for an icon theme.
 //   artgen --art <data/art> --brush-font <ttf> --round-font <ttf> --out <dir>

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Miraduoka developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Joins the web-font subsets of one typeface back into a single TrueType font.
 
 The brush face ships as many WOFF files, each holding one block of characters of the same

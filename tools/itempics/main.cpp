@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Builds the default item pictures: pictext.ini (GBK) plus 999/N/1..9.gif for every item,
 // from the free emoji sets installed by npm and our own drawings, and an attribution file.
 

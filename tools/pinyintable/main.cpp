@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Build-time generator of the pinyin table beside the program:
 //   pinyintable UNIHAN_READINGS[.bz2] RIME_PINYIN_DICT OUTPUT
 

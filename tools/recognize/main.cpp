@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // recognize [--model DIR] GRAMMAR.xml... -- FILE.wav...
 //
 // Loads each command set as its own context on the speech service (the last one named is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Makes the game's little sounds at build time (our own, so no licence of others applies):
 //   soundgen OUTPUT_DIR
 // understood.wav: a soft rising "ding-ding" for a word the game understood.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The part of the sherpa-onnx C API that the keyword spotter uses. The npm package ships the

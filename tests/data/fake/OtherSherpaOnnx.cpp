@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in for the speech library that exports every function the game looks for, but
 // says it is another version: the game must refuse it before calling anything else.
 
