@@ -369,7 +369,7 @@ int main(int argc, char **argv)
     const QCommandLineOption talkOn(u"talk-on"_s, u"Speech after a keyword that makes it part of other talk (0: off)."_s,
                                     u"ms"_s);
     const QCommandLineOption hold(u"hold"_s, u"Longest wait for a pause after a keyword."_s, u"ms"_s);
-    const QCommandLineOption foreground(u"foreground"_s, u"Talk counts against a word within this many dB of it (0: all)."_s,
+    const QCommandLineOption foreground(u"foreground"_s, u"How far a word must stand above the talk before it for that talk to be a background (0: all talk counts)."_s,
                                         u"dB"_s);
     const QCommandLineOption second(u"second-way"_s, u"The second way of hearing, where the spotter took nothing (0 or 1)."_s,
                                     u"on"_s);
@@ -503,7 +503,7 @@ int main(int argc, char **argv)
           << " trailing blank(s); decides after a pause of " << s.pauseMs << " ms (tail "
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
           << "; longest turn " << s.longestTurnMs << " ms; talking on " << s.talkOnMs << " ms (hold "
-          << s.holdMs << " ms); talk counts within " << s.foregroundDb << " dB of the word (0: all); second way "
+          << s.holdMs << " ms); talk before a word " << s.foregroundDb << " dB under it is a background (0: all talk counts); second way "
           << (s.transcript.enabled ? u"on (detector %1, end silence %2 ms, at most %3 syllables before and %4 after, "
                                      u"%5 ms of quiet before, %6 dB above it)"_s
                                          .arg(s.transcript.vadThreshold)

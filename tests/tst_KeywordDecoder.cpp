@@ -181,6 +181,56 @@ private Q_SLOTS:
                  qPrintable(u"decided %1 ms after the word"_s.arg((decidedAt - wordEnd) * 1000 / Rate)));
     }
 
+    // A television talks on behind the child, before, under and after the word and well
+    // below it: the word stands out from that talk, so the talk does not drop it. Counting all
+    // talk, as for a voice as loud as the talk around it, drops it.
+    void hearsAWordOverATelevision_data()
+    {
+        QTest::addColumn<double>("belowDb"); // the television under the word
+        QTest::addColumn<float>("foregroundDb");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("12 dB below") << 12.0 << m_settings.foregroundDb << QStringList{u"老虎"_s};
+        QTest::newRow("15 dB below") << 15.0 << m_settings.foregroundDb << QStringList{u"老虎"_s};
+        QTest::newRow("12 dB below, all talk counting") << 12.0 << 0.0f << QStringList{};
+    }
+    void hearsAWordOverATelevision()
+    {
+        QFETCH(double, belowDb);
+        QFETCH(float, foregroundDb);
+        QFETCH(QStringList, heard);
+        QVERIFY(m_settings.foregroundDb > 0);
+
+        const QList<float> word = spoken(u"lao3 hu3"_s);
+        const QList<float> talk = testkit::synthesize(
+            u"jin1 tian1 de5 tian1 qi4 fei1 chang2 hao3 ming2 tian1 ye3 hui4 shi4 qing2 tian1 huan1 ying2 shou1 kan4 xin1 wen2"_s,
+            {u"-v"_s, u"cmn-latn-pinyin+m3"_s, u"-s"_s, u"190"_s});
+        QVERIFY(!talk.isEmpty());
+        const auto power = [](const QList<float> &s) {
+            double p = 0;
+            for (float x : s)
+                p += double(x) * x;
+            return p / double(std::max<qsizetype>(s.size(), 1));
+        };
+        const qsizetype wordAt = qsizetype(3.0 * Rate);
+        QList<float> sound = testkit::silence(0.5) + QList<float>(wordAt, 0.0f) + testkit::silence(2.0);
+        for (qsizetype i = 0; i < word.size(); ++i)
+            sound[qsizetype(0.5 * Rate) + wordAt - word.size() / 2 + i] += word[i];
+        const double gain = std::sqrt(power(word) / power(talk)) * std::pow(10.0, -belowDb / 20);
+        for (qsizetype i = qsizetype(0.5 * Rate); i < sound.size(); ++i)
+            sound[i] += float(gain * talk[(i - qsizetype(0.5 * Rate)) % talk.size()]);
+
+        SpotterSettings settings = m_settings;
+        settings.foregroundDb = foregroundDb;
+        KeywordDecoder decoder(m_model, settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        QStringList got;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                got << e.text;
+        }
+        QCOMPARE(got, heard);
+    }
+
     // The game's chime reaches the microphone: while it and its echo last, the microphone's
     // sound is neither a word nor speech that was none.
     void ignoresTheGamesOwnSound_data()

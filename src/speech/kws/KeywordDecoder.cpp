@@ -88,6 +88,9 @@ bool isAsBuilt(const QString &path)
 
 // How far back a keyword just found lies: it is found within half a second of its end.
 constexpr qint64 WordFrames = 100;
+// The talk before a word that tells whether the word stands out from it.
+constexpr qint64 TalkBeforeFrames = 200;
+constexpr int MinTalkFrames = 50;
 
 // Tail of silence at the end of a finite input, so the spotter sees past the last word.
 constexpr int TailSamples = AudioSource::SampleRate * 6 / 5;
@@ -468,10 +471,10 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         // A child says a command alone or after a word or two; a keyword at the end of longer
         // talk is a television's or a grown-up's sentence. Its stretch of speech ends as one
         // that held no word.
-        // Talk as loud as the word, when a television's steady talk behind the child is not to count.
-        const double wordDb = m_voice.speechLevelSince(m_voice.frames() - WordFrames);
-        const int turnMs = m_settings.foregroundDb > 0 ? m_voice.loudSpeechMsSoFar(wordDb - m_settings.foregroundDb)
-                                                       : m_voice.speechMsSoFar();
+        // Over a television's steady talk, only talk about as loud as the child's word counts.
+        const qint64 wordFrom = m_voice.frames() - WordFrames;
+        const std::optional<double> talkFloor = talkFloorFor(wordFrom, m_voice.speechLevelSince(wordFrom));
+        const int turnMs = talkFloor ? m_voice.loudSpeechMsSoFar(*talkFloor) : m_voice.speechMsSoFar();
         if (m_settings.longestTurnMs > 0 && turnMs > m_settings.longestTurnMs)
             continue;
         // A keyword still waiting was never taken: it does not count as an earlier one.
@@ -484,7 +487,7 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         if (m_settings.talkOnMs <= 0)
             takeEvent(found, events);
         else
-            m_waiting = Waiting{found, m_voice.frames(), earlierKeyword, wordDb}; // a newer one replaces it
+            m_waiting = Waiting{found, m_voice.frames(), earlierKeyword, talkFloor}; // a newer one replaces it
     }
 }
 
@@ -492,16 +495,13 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
 {
     if (!m_waiting)
         return;
-    const qint64 talkedOn = m_voice.risenSpeechFramesSince(
-        m_waiting->foundFrame,
-        m_settings.foregroundDb > 0 ? std::optional<double>(m_waiting->wordDb - m_settings.foregroundDb) : std::nullopt);
+    const qint64 talkedOn = m_voice.risenSpeechFramesSince(m_waiting->foundFrame, m_waiting->talkFloor);
     if (talkedOn * 10 >= m_settings.talkOnMs) {
         // Part of somebody's sentence: its stretch of speech ends as one that held no word.
         m_voice.keywordWithdrawn(m_waiting->earlierKeyword);
     } else if (m_voice.quiet() || (m_voice.frames() - m_waiting->foundFrame) * 10 >= m_settings.holdMs
-               || (m_settings.foregroundDb > 0 && m_settings.pauseMs > 0
-                   && m_voice.loudestSince(m_voice.frames() - m_settings.pauseMs / 10)
-                          < m_waiting->wordDb - m_settings.foregroundDb)) {
+               || (m_waiting->talkFloor && m_settings.pauseMs > 0
+                   && m_voice.loudestSince(m_voice.frames() - m_settings.pauseMs / 10) < *m_waiting->talkFloor)) {
         // Taken at a pause, after the hold, or (with a television behind) once nothing as
         // loud as the word has been heard for a pause's length.
         Event taken = m_waiting->event;
@@ -511,6 +511,18 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
         return;
     }
     m_waiting.reset();
+}
+
+std::optional<double> KeywordDecoder::talkFloorFor(qint64 wordFrom, double wordDb) const
+{
+    if (m_settings.foregroundDb <= 0)
+        return std::nullopt;
+    // A child alone, or a voice as loud as the talk around it (a television's own sentence):
+    // all talk counts.
+    const std::optional<double> beforeDb = m_voice.speechLevelBetween(wordFrom - TalkBeforeFrames, wordFrom);
+    if (!beforeDb || wordDb - *beforeDb < m_settings.foregroundDb)
+        return std::nullopt;
+    return (wordDb + *beforeDb) / 2;
 }
 
 // ---- voice activity ----------------------------------------------------------------------
@@ -538,6 +550,25 @@ double KeywordDecoder::VoiceActivity::speechLevelSince(qint64 frame) const
         }
     }
     return frames > 0 ? loudness::dbfs(power / frames) : loudestSince(frame);
+}
+
+std::optional<double> KeywordDecoder::VoiceActivity::speechLevelBetween(qint64 from, qint64 to) const
+{
+    const auto size = qsizetype(m_recent.size());
+    const qsizetype first = size - qsizetype(std::clamp<qint64>(m_frames - from, 0, size));
+    const qsizetype end = size - qsizetype(std::clamp<qint64>(m_frames - to, 0, size));
+    double power = 0;
+    int frames = 0;
+    for (qsizetype i = first; i < end; ++i) {
+        if (m_recent[i].speech) {
+            power += std::pow(10.0, m_recent[i].db / 10);
+            ++frames;
+        }
+    }
+    // A syllable or two is not a television.
+    if (frames < MinTalkFrames)
+        return std::nullopt;
+    return loudness::dbfs(power / frames);
 }
 
 double KeywordDecoder::VoiceActivity::loudestSince(qint64 frame) const

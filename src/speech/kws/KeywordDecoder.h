@@ -149,6 +149,8 @@ private:
         double loudestSince(qint64 frame) const;
         // The mean loudness of the speech since that frame (the loudest 10 ms without any).
         double speechLevelSince(qint64 frame) const;
+        // The mean loudness of the speech between those frames; none without speech.
+        std::optional<double> speechLevelBetween(qint64 from, qint64 to) const;
         // Speech in the current stretch (or the last one, while it may still go on).
         int speechMsSoFar() const { return m_speechFrames * 10; }
         void reset() { *this = VoiceActivity(m_pauseFrames); }
@@ -194,8 +196,12 @@ private:
         Event event;
         qint64 foundFrame;
         bool earlierKeyword; // in the same stretch of speech
-        double wordDb;       // the loudest 10 ms of the word
+        // Talk counts against the word only this loud (none: all talk): set where the word
+        // stands out from a television's talk before it.
+        std::optional<double> talkFloor;
     };
+    // Where the word stands well above the talk before it, the level between the two.
+    std::optional<double> talkFloorFor(qint64 wordFrom, double wordDb) const;
     void decideWaiting(QList<Event> &events);
     void acceptHeard(const float *samples, qsizetype count, QList<Event> &events);
     void acceptIgnored(qsizetype count, QList<Event> &events);

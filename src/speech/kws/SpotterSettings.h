@@ -85,17 +85,18 @@ struct SpotterSettings
     // and 600 ms did not; 500 leaves a margin.
     int talkOnMs = 150;
     int holdMs = 500;
-    // The child is close to the microphone, a television behind it steady and lower: talk
-    // after a word (talk-on) and before it (longest turn) can count only where it comes
-    // within this many dB of the word's mean loudness, the word then taken once nothing that
-    // loud has been heard for a pause's length (0: all talk counts, and only a pause down at
-    // the background ends the wait). Off, as the benchmark does not support it: at 8 dB the
-    // word over a television at -12 dB was heard 10 times of 80 rather than once, at -6 dB
-    // twice, over a babble once, while 5-7 false accepts an hour came into the everyday
-    // sentences (0-1.7 without), at their ends, where the longest turn no longer caught them.
-    // Against the word's loudest 10 ms instead, the television gave 21 and 13 of 80, but 8 to
-    // 14 dB let the decoder test's own sentences through: syllables differ that much.
-    float foregroundDb = 0;
+    // The child is close to the microphone, a television behind it steady and lower. Where
+    // the word stands this many dB above the talk in the two seconds before it, that talk is
+    // a background: the longest turn and the talk after the word count only talk louder than
+    // halfway between the two, and the word is taken once nothing that loud has been heard
+    // for a pause's length (0: all talk always counts). A voice as loud as the talk around it
+    // (a television's own sentence, a grown-up talking on) keeps both rules whole. In the
+    // benchmark the word over a television 12 dB down went from 5 to 53 of 320, 6 dB down
+    // from 4 to 13, over a babble 12 dB down from 2 to 71, with no false accept more on the
+    // sentences or the short phrases; at 5 dB one more wrong word came, 8 dB heard fewer.
+    // (Measured against the word's own loudness instead, every syllable of a sentence that
+    // fell short of it stopped counting, and false accepts came in at sentences' ends.)
+    float foregroundDb = 6;
     TranscriptSettings transcript;
     float boostFor(int syllables) const { return syllables <= 2 ? boost : boostLong; }
     float thresholdFor(int syllables) const
