@@ -519,7 +519,8 @@ std::optional<double> KeywordDecoder::talkFloorFor(qint64 wordFrom, double wordD
         return std::nullopt;
     // A child alone, or a voice as loud as the talk around it (a television's own sentence):
     // all talk counts.
-    const std::optional<double> beforeDb = m_voice.speechLevelBetween(wordFrom - TalkBeforeFrames, wordFrom);
+    // (A syllable or two is not a television.)
+    const std::optional<double> beforeDb = m_voice.speechLevelBetween(wordFrom - TalkBeforeFrames, wordFrom, MinTalkFrames);
     if (!beforeDb || wordDb - *beforeDb < m_settings.foregroundDb)
         return std::nullopt;
     return (wordDb + *beforeDb) / 2;
@@ -539,20 +540,10 @@ int KeywordDecoder::VoiceActivity::loudSpeechMsSoFar(double atLeastDb) const
 
 double KeywordDecoder::VoiceActivity::speechLevelSince(qint64 frame) const
 {
-    const auto size = qsizetype(m_recent.size());
-    const qsizetype from = size - qsizetype(std::clamp<qint64>(m_frames - frame, 0, size));
-    double power = 0;
-    int frames = 0;
-    for (qsizetype i = from; i < size; ++i) {
-        if (m_recent[i].speech) {
-            power += std::pow(10.0, m_recent[i].db / 10);
-            ++frames;
-        }
-    }
-    return frames > 0 ? loudness::dbfs(power / frames) : loudestSince(frame);
+    return speechLevelBetween(frame, m_frames).value_or(loudestSince(frame));
 }
 
-std::optional<double> KeywordDecoder::VoiceActivity::speechLevelBetween(qint64 from, qint64 to) const
+std::optional<double> KeywordDecoder::VoiceActivity::speechLevelBetween(qint64 from, qint64 to, int fewestFrames) const
 {
     const auto size = qsizetype(m_recent.size());
     const qsizetype first = size - qsizetype(std::clamp<qint64>(m_frames - from, 0, size));
@@ -565,8 +556,7 @@ std::optional<double> KeywordDecoder::VoiceActivity::speechLevelBetween(qint64 f
             ++frames;
         }
     }
-    // A syllable or two is not a television.
-    if (frames < MinTalkFrames)
+    if (frames < std::max(fewestFrames, 1))
         return std::nullopt;
     return loudness::dbfs(power / frames);
 }

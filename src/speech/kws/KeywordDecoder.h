@@ -149,8 +149,8 @@ private:
         double loudestSince(qint64 frame) const;
         // The mean loudness of the speech since that frame (the loudest 10 ms without any).
         double speechLevelSince(qint64 frame) const;
-        // The mean loudness of the speech between those frames; none without speech.
-        std::optional<double> speechLevelBetween(qint64 from, qint64 to) const;
+        // The mean loudness of the speech between those frames; none with fewer speech frames.
+        std::optional<double> speechLevelBetween(qint64 from, qint64 to, int fewestFrames = 1) const;
         // Speech in the current stretch (or the last one, while it may still go on).
         int speechMsSoFar() const { return m_speechFrames * 10; }
         void reset() { *this = VoiceActivity(m_pauseFrames); }
