@@ -194,6 +194,14 @@ void TestCommandGrammar::hostile_data()
     QTest::newRow("a very long word") << head + "<P>" + QByteArray("长").repeated(100) + "</P>" + tail << u"too long"_s;
     QTest::newRow("a very long pronunciation")
         << head + "<P PRON=\"" + QByteArray("lao3 ").repeated(10000) + "\">老虎</P>" + tail << u"too long"_s;
+    // Each level says its words as one (DISP), so no phrase ever has many words or many ways
+    // to be said, while the one word's pronunciation grows eightfold a level (found by the
+    // fuzzer: the level of seven or eight gives two ways on, and 256 of them above).
+    const QByteArray eight = "<P MIN=\"8\" MAX=\"8\" DISP=\"a\">";
+    QTest::newRow("a pronunciation repeated into one word")
+        << head + eight.repeated(3) + "<P MIN=\"7\" MAX=\"8\" DISP=\"a\">" + eight.repeated(3) + "<P PRON=\""
+               + QByteArray("lao3 ").repeated(50) + "\">x</P>" + QByteArray("</P>").repeated(7) + tail
+        << u"too long"_s;
     QTest::newRow("a phrase of too many words") << head + "<P>" + QByteArray("a ").repeated(100) + "</P>" + tail
                                                 << u"too many words"_s;
 

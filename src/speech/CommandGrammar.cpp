@@ -396,6 +396,12 @@ private:
             for (Sequence &seq : body) {
                 Word w{disp.isEmpty() ? joinDisplay(seq) : disp,
                        pron.isEmpty() ? joinPronunciation(seq) : pron};
+                // Said as one word, it no longer counts as many: its length is checked here,
+                // before a repeat around it multiplies it.
+                if (w.display.size() > CommandGrammar::MaxPhraseLength)
+                    fail(u"a phrase is too long for a command: "_s + w.display.left(20) + u"…"_s, n.line);
+                if (w.pronunciation.size() > CommandGrammar::MaxPronunciationLength)
+                    fail(u"a pronunciation is too long: "_s + w.display.left(20), n.line);
                 seq = Sequence{w};
             }
         }
