@@ -258,13 +258,12 @@ QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *sampl
     try {
         if (m_restedSamples > 0) {
             // The sound just before: the detector needs a moment of it to call it speech.
-            // (A chunk longer than what is kept has nothing before it here.)
-            const qsizetype prior = std::max<qsizetype>(qsizetype(m_recent.size()) - count, 0);
+            // (What is kept always holds this piece: pieces are shorter than it.)
+            const qsizetype prior = qsizetype(m_recent.size()) - count;
             const qsizetype before = std::min({prior, WakeSamples, qsizetype(m_restedSamples)}); // not heard yet
             const auto last = m_recent.begin() + prior;
             const std::vector<float> kept(last - before, last);
-            if (!kept.empty()) // the library complains of an empty buffer
-                api.vadAcceptWaveform(m_detector, kept.data(), int32_t(kept.size()));
+            api.vadAcceptWaveform(m_detector, kept.data(), int32_t(kept.size()));
             m_restedSamples = 0;
         }
         api.vadAcceptWaveform(m_detector, samples, int32_t(count));

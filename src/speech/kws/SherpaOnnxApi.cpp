@@ -22,15 +22,6 @@ namespace speech {
 
 namespace {
 
-template<typename F>
-bool resolve(QLibrary &lib, const char *name, F &target, QStringList &missing)
-{
-    target = reinterpret_cast<F>(lib.resolve(name));
-    if (!target)
-        missing << QString::fromLatin1(name);
-    return target != nullptr;
-}
-
 // The library and what it loads, in its folder, against the copies the build recorded: the
 // sizes only, or the sizes and the SHA-256 sums.
 enum class Check { Sizes, Sums };
@@ -95,17 +86,17 @@ const SherpaOnnxApi &SherpaOnnxApi::load(const QString &libraryPath)
 
     auto api = std::make_unique<SherpaOnnxApi>();
     QStringList missing;
-    resolve(*lib, "SherpaOnnxCreateKeywordSpotter", api->createKeywordSpotter, missing);
-    resolve(*lib, "SherpaOnnxDestroyKeywordSpotter", api->destroyKeywordSpotter, missing);
-    resolve(*lib, "SherpaOnnxCreateKeywordStreamWithKeywords", api->createKeywordStreamWithKeywords, missing);
-    resolve(*lib, "SherpaOnnxDestroyOnlineStream", api->destroyOnlineStream, missing);
-    resolve(*lib, "SherpaOnnxOnlineStreamAcceptWaveform", api->acceptWaveform, missing);
-    resolve(*lib, "SherpaOnnxIsKeywordStreamReady", api->isKeywordStreamReady, missing);
-    resolve(*lib, "SherpaOnnxDecodeKeywordStream", api->decodeKeywordStream, missing);
-    resolve(*lib, "SherpaOnnxResetKeywordStream", api->resetKeywordStream, missing);
-    resolve(*lib, "SherpaOnnxGetKeywordResult", api->getKeywordResult, missing);
-    resolve(*lib, "SherpaOnnxDestroyKeywordResult", api->destroyKeywordResult, missing);
-    resolve(*lib, "SherpaOnnxGetVersionStr", api->versionString, missing);
+    resolveEntry(*lib, "SherpaOnnxCreateKeywordSpotter", api->createKeywordSpotter, missing);
+    resolveEntry(*lib, "SherpaOnnxDestroyKeywordSpotter", api->destroyKeywordSpotter, missing);
+    resolveEntry(*lib, "SherpaOnnxCreateKeywordStreamWithKeywords", api->createKeywordStreamWithKeywords, missing);
+    resolveEntry(*lib, "SherpaOnnxDestroyOnlineStream", api->destroyOnlineStream, missing);
+    resolveEntry(*lib, "SherpaOnnxOnlineStreamAcceptWaveform", api->acceptWaveform, missing);
+    resolveEntry(*lib, "SherpaOnnxIsKeywordStreamReady", api->isKeywordStreamReady, missing);
+    resolveEntry(*lib, "SherpaOnnxDecodeKeywordStream", api->decodeKeywordStream, missing);
+    resolveEntry(*lib, "SherpaOnnxResetKeywordStream", api->resetKeywordStream, missing);
+    resolveEntry(*lib, "SherpaOnnxGetKeywordResult", api->getKeywordResult, missing);
+    resolveEntry(*lib, "SherpaOnnxDestroyKeywordResult", api->destroyKeywordResult, missing);
+    resolveEntry(*lib, "SherpaOnnxGetVersionStr", api->versionString, missing);
     if (!missing.isEmpty()) {
         lib->unload();
         throw SpeechError(u"%1 lacks %2"_s.arg(key, missing.join(u", "_s)));

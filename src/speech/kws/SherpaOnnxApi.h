@@ -8,7 +8,9 @@
 // (version 1.13.4, pinned in package.json) lays them out. Changing the pinned version means
 // checking every field below again.
 
+#include <QLibrary>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -132,5 +134,14 @@ struct SherpaOnnxApi
     // SpeechError naming the library that is not.
     static void checkSizes(const QString &libraryPath);
 };
+
+// Sets target to the library's entry point of that name; a missing one is added to missing.
+template<typename F>
+void resolveEntry(QLibrary &library, const char *name, F &target, QStringList &missing)
+{
+    target = reinterpret_cast<F>(library.resolve(name));
+    if (!target)
+        missing << QString::fromLatin1(name);
+}
 
 } // namespace speech

@@ -34,30 +34,25 @@ const SherpaOnnxTranscriberApi &SherpaOnnxTranscriberApi::load(const QString &li
         throw SpeechError(library.errorString());
     auto api = std::make_unique<SherpaOnnxTranscriberApi>();
     QStringList missing;
-    const auto resolve = [&](const char *name, auto &target) {
-        target = reinterpret_cast<std::remove_reference_t<decltype(target)>>(library.resolve(name));
-        if (!target)
-            missing << QString::fromLatin1(name);
-    };
-    resolve("SherpaOnnxCreateOnlineRecognizer", api->createOnlineRecognizer);
-    resolve("SherpaOnnxDestroyOnlineRecognizer", api->destroyOnlineRecognizer);
-    resolve("SherpaOnnxCreateOnlineStream", api->createOnlineStream);
-    resolve("SherpaOnnxDestroyOnlineStream", api->destroyOnlineStream);
-    resolve("SherpaOnnxOnlineStreamAcceptWaveform", api->acceptWaveform);
-    resolve("SherpaOnnxOnlineStreamInputFinished", api->inputFinished);
-    resolve("SherpaOnnxIsOnlineStreamReady", api->isOnlineStreamReady);
-    resolve("SherpaOnnxDecodeOnlineStream", api->decodeOnlineStream);
-    resolve("SherpaOnnxGetOnlineStreamResult", api->getOnlineStreamResult);
-    resolve("SherpaOnnxDestroyOnlineRecognizerResult", api->destroyOnlineRecognizerResult);
-    resolve("SherpaOnnxCreateVoiceActivityDetector", api->createVoiceActivityDetector);
-    resolve("SherpaOnnxDestroyVoiceActivityDetector", api->destroyVoiceActivityDetector);
-    resolve("SherpaOnnxVoiceActivityDetectorAcceptWaveform", api->vadAcceptWaveform);
-    resolve("SherpaOnnxVoiceActivityDetectorEmpty", api->vadEmpty);
-    resolve("SherpaOnnxVoiceActivityDetectorDetected", api->vadDetected);
-    resolve("SherpaOnnxVoiceActivityDetectorPop", api->vadPop);
-    resolve("SherpaOnnxVoiceActivityDetectorFront", api->vadFront);
-    resolve("SherpaOnnxDestroySpeechSegment", api->destroySpeechSegment);
-    resolve("SherpaOnnxVoiceActivityDetectorReset", api->vadReset);
+    resolveEntry(library, "SherpaOnnxCreateOnlineRecognizer", api->createOnlineRecognizer, missing);
+    resolveEntry(library, "SherpaOnnxDestroyOnlineRecognizer", api->destroyOnlineRecognizer, missing);
+    resolveEntry(library, "SherpaOnnxCreateOnlineStream", api->createOnlineStream, missing);
+    resolveEntry(library, "SherpaOnnxDestroyOnlineStream", api->destroyOnlineStream, missing);
+    resolveEntry(library, "SherpaOnnxOnlineStreamAcceptWaveform", api->acceptWaveform, missing);
+    resolveEntry(library, "SherpaOnnxOnlineStreamInputFinished", api->inputFinished, missing);
+    resolveEntry(library, "SherpaOnnxIsOnlineStreamReady", api->isOnlineStreamReady, missing);
+    resolveEntry(library, "SherpaOnnxDecodeOnlineStream", api->decodeOnlineStream, missing);
+    resolveEntry(library, "SherpaOnnxGetOnlineStreamResult", api->getOnlineStreamResult, missing);
+    resolveEntry(library, "SherpaOnnxDestroyOnlineRecognizerResult", api->destroyOnlineRecognizerResult, missing);
+    resolveEntry(library, "SherpaOnnxCreateVoiceActivityDetector", api->createVoiceActivityDetector, missing);
+    resolveEntry(library, "SherpaOnnxDestroyVoiceActivityDetector", api->destroyVoiceActivityDetector, missing);
+    resolveEntry(library, "SherpaOnnxVoiceActivityDetectorAcceptWaveform", api->vadAcceptWaveform, missing);
+    resolveEntry(library, "SherpaOnnxVoiceActivityDetectorEmpty", api->vadEmpty, missing);
+    resolveEntry(library, "SherpaOnnxVoiceActivityDetectorDetected", api->vadDetected, missing);
+    resolveEntry(library, "SherpaOnnxVoiceActivityDetectorPop", api->vadPop, missing);
+    resolveEntry(library, "SherpaOnnxVoiceActivityDetectorFront", api->vadFront, missing);
+    resolveEntry(library, "SherpaOnnxDestroySpeechSegment", api->destroySpeechSegment, missing);
+    resolveEntry(library, "SherpaOnnxVoiceActivityDetectorReset", api->vadReset, missing);
     if (!missing.isEmpty())
         throw SpeechError(u"%1 lacks %2"_s.arg(key, missing.join(u", "_s)));
     // The handle stays loaded: SherpaOnnxApi keeps its own reference for the process.
