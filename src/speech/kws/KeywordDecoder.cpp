@@ -654,9 +654,12 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
         m_floorDb = std::max(m_floorDb, m_recentQuietest.front().second);
     // A sound that stays level while the voice detector hears no voice in it (a fan, the
     // room of a television switched on) is the background within a fraction of a second, so
-    // that a word said right after it still ends in a pause.
+    // that a word said right after it still ends in a pause. Only a clear rise counts: in a
+    // room that was that loud all along the quietest frame stays the background, and lifting
+    // it to the steady level lost words in noise (pink noise 5 dB under the voice: 88 words
+    // of 320 and one wrong, against 94 and none).
     constexpr qsizetype SteadyFrames = 40;
-    constexpr double SteadyRangeDb = 8;
+    constexpr double SteadyRangeDb = 8, SteadyRiseDb = 5;
     if (!m_voiceHeard && qsizetype(m_recent.size()) >= SteadyFrames - 1) {
         std::array<float, SteadyFrames> last;
         std::transform(m_recent.end() - (SteadyFrames - 1), m_recent.end(), last.begin(),
@@ -664,7 +667,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
         last.back() = float(db);
         std::sort(last.begin(), last.end());
         const double low = last[SteadyFrames / 10], high = last[SteadyFrames - 1 - SteadyFrames / 10];
-        if (high - low < SteadyRangeDb && low - 1 > m_floorDb)
+        if (high - low < SteadyRangeDb && low - 1 > m_floorDb + SteadyRiseDb)
             m_floorDb = low - 1;
     }
     ++m_frames;
