@@ -136,6 +136,37 @@ private Q_SLOTS:
             QVERIFY2(w < Rate / 3, qPrintable(u"decided %1 ms after the word"_s.arg(w * 1000 / Rate)));
     }
 
+    // A microphone catching up after a stall hands over a long piece at once: the word in it
+    // is heard as if it had come in the usual small pieces.
+    void hearsAWordDeliveredInOneLongPiece_data()
+    {
+        QTest::addColumn<double>("pieceSeconds"); // the piece that holds the word and what follows
+        QTest::newRow("20 ms pieces") << 0.02;
+        QTest::newRow("one piece of two seconds") << 2.0;
+    }
+    void hearsAWordDeliveredInOneLongPiece()
+    {
+        QFETCH(double, pieceSeconds);
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        // A faint hiss, as a real microphone hears a quiet room.
+        QList<float> room = testkit::silence(3.0);
+        QRandomGenerator random(3);
+        for (float &x : room)
+            x = float(0.0005 * (random.generateDouble() * 2 - 1));
+        QList<KeywordDecoder::Event> events = eventsFor(decoder, room);
+        const QList<float> word = room.mid(0, qsizetype(0.1 * Rate)) + spoken(u"lao3 hu3"_s) + room.mid(0, qsizetype(1.5 * Rate));
+        const qsizetype piece = qsizetype(pieceSeconds * Rate);
+        for (qsizetype at = 0; at < word.size(); at += piece)
+            events += decoder.accept(word.constData() + at, std::min(piece, word.size() - at));
+        QStringList got;
+        for (const KeywordDecoder::Event &e : std::as_const(events)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                got << e.text;
+        }
+        QCOMPARE(got, QStringList{u"老虎"_s});
+    }
+
     // A room that has just got louder (a fan, a television switched on): its sound is the
     // background within a fraction of a second, so that a word said right after it is still
     // decided at its pause, not after the longest wait.

@@ -92,6 +92,9 @@ constexpr qint64 WordFrames = 100;
 constexpr qint64 TalkBeforeFrames = 200;
 constexpr int MinTalkFrames = 50;
 
+// The most sound taken in one step: what a microphone delivers at a time.
+constexpr qsizetype LongestPiece = AudioSource::SampleRate / 50;
+
 // Tail of silence at the end of a finite input, so the spotter sees past the last word.
 constexpr int TailSamples = AudioSource::SampleRate * 6 / 5;
 
@@ -308,7 +311,11 @@ QList<KeywordDecoder::Event> KeywordDecoder::accept(const float *samples, qsizet
     if (!m_stream || count <= 0)
         return events;
     while (count > 0) {
-        const qsizetype n = m_ignoreLeft > 0 ? qsizetype(std::min<qint64>(count, m_ignoreLeft)) : count;
+        // A microphone's usual piece at most: the spotter's findings are weighed against what
+        // the voice detector has heard up to them, and a long piece (the microphone catching
+        // up after a stall) would put the whole word after the keyword, as talk going on.
+        const qsizetype piece = std::min(count, LongestPiece);
+        const qsizetype n = m_ignoreLeft > 0 ? qsizetype(std::min<qint64>(piece, m_ignoreLeft)) : piece;
         if (m_ignoreLeft > 0) {
             acceptIgnored(n, events);
             m_ignoreLeft -= n;
