@@ -41,6 +41,15 @@ using Sequence = QList<Word>;
     throw SpeechError(line > 0 ? why + u" (line "_s + QString::number(line) + u')' : why);
 }
 
+// A phrase, or a word said as one, that no child says: refused by its length.
+void failIfTooLong(const QString &display, const QString &pronunciation, qint64 line)
+{
+    if (display.size() > CommandGrammar::MaxPhraseLength)
+        fail(u"a phrase is too long for a command: "_s + display.left(20) + u"…"_s, line);
+    if (pronunciation.size() > CommandGrammar::MaxPronunciationLength)
+        fail(u"a pronunciation is too long: "_s + display.left(20), line);
+}
+
 // Reads the declared encoding so that files written in a legacy code page decode right.
 QByteArray declaredEncoding(const QByteArray &xml)
 {
@@ -284,10 +293,7 @@ public:
                 QSet<PhraseEntry> seen;
                 for (const Sequence &seq : expandRule(*rule)) {
                     PhraseEntry p{joinDisplay(seq), joinPronunciation(seq)};
-                    if (p.text.size() > CommandGrammar::MaxPhraseLength)
-                        fail(u"a phrase is too long for a command: "_s + p.text.left(20) + u"…"_s, rule->line);
-                    if (p.pronunciation.size() > CommandGrammar::MaxPronunciationLength)
-                        fail(u"a pronunciation is too long: "_s + p.text.left(20), rule->line);
+                    failIfTooLong(p.text, p.pronunciation, rule->line);
                     if (!p.text.isEmpty() && !seen.contains(p)) {
                         seen.insert(p);
                         r.phrases.append(p);
@@ -398,10 +404,7 @@ private:
                        pron.isEmpty() ? joinPronunciation(seq) : pron};
                 // Said as one word, it no longer counts as many: its length is checked here,
                 // before a repeat around it multiplies it.
-                if (w.display.size() > CommandGrammar::MaxPhraseLength)
-                    fail(u"a phrase is too long for a command: "_s + w.display.left(20) + u"…"_s, n.line);
-                if (w.pronunciation.size() > CommandGrammar::MaxPronunciationLength)
-                    fail(u"a pronunciation is too long: "_s + w.display.left(20), n.line);
+                failIfTooLong(w.display, w.pronunciation, n.line);
                 seq = Sequence{w};
             }
         }

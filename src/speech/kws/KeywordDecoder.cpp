@@ -525,8 +525,7 @@ std::optional<double> KeywordDecoder::talkFloorFor(qint64 wordFrom, double wordD
     if (m_settings.foregroundDb <= 0)
         return std::nullopt;
     // A child alone, or a voice as loud as the talk around it (a television's own sentence):
-    // all talk counts.
-    // (A syllable or two is not a television.)
+    // all talk counts. (A syllable or two before the word is not a television.)
     const std::optional<double> beforeDb = m_voice.speechLevelBetween(wordFrom - TalkBeforeFrames, wordFrom, MinTalkFrames);
     if (!beforeDb || wordDb - *beforeDb < m_settings.foregroundDb)
         return std::nullopt;
