@@ -364,7 +364,8 @@ int main(int argc, char **argv)
                                     u"ms"_s);
     const QCommandLineOption shortClips(u"short-clips"_s, u"Words that are no command and noises (0: skip)."_s, u"on"_s,
                                         u"1"_s);
-    const QCommandLineOption longestTurn(u"longest-turn"_s, u"Most speech before a keyword ends (0: no limit)."_s,
+    const QCommandLineOption longestLead(u"longest-lead"_s, u"Most speech before a keyword (0: no limit)."_s, u"ms"_s);
+    const QCommandLineOption longestTurn(u"longest-turn"_s, u"Most speech in a turn that ends in a keyword (0: no limit)."_s,
                                          u"ms"_s);
     const QCommandLineOption talkOn(u"talk-on"_s, u"Speech after a keyword that makes it part of other talk (0: off)."_s,
                                     u"ms"_s);
@@ -386,7 +387,7 @@ int main(int argc, char **argv)
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
-                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestTurn, talkOn, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
+                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestLead, longestTurn, talkOn, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -401,6 +402,7 @@ int main(int argc, char **argv)
     if (cli.isSet(blanks)) s.trailingBlanks = cli.value(blanks).toInt();
     if (cli.isSet(pause)) s.pauseMs = cli.value(pause).toInt();
     if (cli.isSet(margin)) s.flushMarginMs = cli.value(margin).toInt();
+    if (cli.isSet(longestLead)) s.longestLeadMs = cli.value(longestLead).toInt();
     if (cli.isSet(longestTurn)) s.longestTurnMs = cli.value(longestTurn).toInt();
     if (cli.isSet(talkOn)) s.talkOnMs = cli.value(talkOn).toInt();
     if (cli.isSet(hold)) s.holdMs = cli.value(hold).toInt();
@@ -502,7 +504,8 @@ int main(int argc, char **argv)
           << s.threshold4 << " (2 / 3 / 4+ syllables), " << s.maxActivePaths << " paths, " << s.trailingBlanks
           << " trailing blank(s); decides after a pause of " << s.pauseMs << " ms (tail "
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
-          << "; longest turn " << s.longestTurnMs << " ms; talking on " << s.talkOnMs << " ms (hold "
+          << "; speech before a word at most " << s.longestLeadMs << " ms (whole turn " << s.longestTurnMs
+          << " ms); talking on " << s.talkOnMs << " ms (hold "
           << s.holdMs << " ms); talk before a word " << s.foregroundDb << " dB under it is a background (0: all talk counts); second way "
           << (s.transcript.enabled ? u"on (detector %1, end silence %2 ms, at most %3 syllables before and %4 after, "
                                      u"%5 ms of quiet before, %6 dB above it)"_s
@@ -808,7 +811,7 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestTurn, &talkOn, &hold,
+        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestLead, &longestTurn, &talkOn, &hold,
                                             &foreground, &second, &vadThreshold, &endSilence, &mostBefore, &mostAfter, &quietBefore, &clearAbove}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);

@@ -37,9 +37,10 @@ private:
     }
 
     // The sound of a word, without the quiet espeak-ng leaves after it.
-    static QList<float> spoken(const QString &pinyin)
+    static QList<float> spoken(const QString &pinyin, int wordsPerMinute = 0)
     {
-        QList<float> s = testkit::synthesize(pinyin);
+        QList<float> s = testkit::synthesize(
+            pinyin, wordsPerMinute > 0 ? QStringList{u"-s"_s, QString::number(wordsPerMinute)} : QStringList());
         if (s.isEmpty())
             qFatal("espeak-ng failed");
         qsizetype end = s.size();
@@ -85,22 +86,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("said"); // tone-numbered pinyin, one word a turn
         QTest::addColumn<QStringList>("heard");
-        QTest::newRow("one word") << QStringList{u"lao3 hu3"_s} << QStringList{u"老虎"_s};
+        QTest::addColumn<int>("wordsPerMinute"); // 0: espeak-ng's own pace
+        QTest::newRow("one word") << QStringList{u"lao3 hu3"_s} << QStringList{u"老虎"_s} << 0;
         QTest::newRow("two words in a row")
-            << QStringList{u"zhi2 wu4"_s, u"lao3 hu3"_s} << QStringList{u"植物"_s, u"老虎"_s};
+            << QStringList{u"zhi2 wu4"_s, u"lao3 hu3"_s} << QStringList{u"植物"_s, u"老虎"_s} << 0;
         QTest::newRow("the same word again")
-            << QStringList{u"lao3 hu3"_s, u"lao3 hu3"_s} << QStringList{u"老虎"_s, u"老虎"_s};
-        QTest::newRow("at the end of a short phrase") << QStringList{u"wo3 yao4 lao3 hu3"_s} << QStringList{u"老虎"_s};
+            << QStringList{u"lao3 hu3"_s, u"lao3 hu3"_s} << QStringList{u"老虎"_s, u"老虎"_s} << 0;
+        QTest::newRow("at the end of a short phrase") << QStringList{u"wo3 yao4 lao3 hu3"_s} << QStringList{u"老虎"_s} << 0;
+        // Over two seconds of speech in all, but only the lead-in before the word.
+        QTest::newRow("after a lead-in, said slowly")
+            << QStringList{u"kan4 kan5, lao3 hu3"_s} << QStringList{u"老虎"_s} << 75;
         const QString sentence = u"zuo2 tian1 wan3 shang4 wo3 men5 zai4 dian4 shi4 li3 kan4 dao4 yi1 zhi1 lao3 hu3"_s;
-        QTest::newRow("at the end of a long sentence") << QStringList{sentence} << QStringList{};
+        QTest::newRow("at the end of a long sentence") << QStringList{sentence} << QStringList{} << 0;
         QTest::newRow("followed by more talk")
-            << QStringList{u"lao3 hu3 zai4 shan1 shang4 pao3 lai2 pao3 qu4"_s} << QStringList{};
-        QTest::newRow("alone after a long sentence") << QStringList{sentence, u"lao3 hu3"_s} << QStringList{u"老虎"_s};
+            << QStringList{u"lao3 hu3 zai4 shan1 shang4 pao3 lai2 pao3 qu4"_s} << QStringList{} << 0;
+        QTest::newRow("alone after a long sentence") << QStringList{sentence, u"lao3 hu3"_s} << QStringList{u"老虎"_s} << 0;
     }
     void hearsEachTurnWhenTheVoiceStops()
     {
         QFETCH(QStringList, said);
         QFETCH(QStringList, heard);
+        QFETCH(int, wordsPerMinute);
 
         KeywordDecoder decoder(m_model, m_settings, m_transcriber);
         QVERIFY(decoder.hasSecondWay());
@@ -108,7 +114,7 @@ private Q_SLOTS:
         QList<float> sound = testkit::silence(0.5);
         QList<qint64> ends;
         for (const QString &pinyin : said) {
-            sound += spoken(pinyin);
+            sound += spoken(pinyin, wordsPerMinute);
             ends << sound.size();
             sound += testkit::silence(1.2);
         }

@@ -92,6 +92,16 @@ constexpr qint64 WordFrames = 100;
 constexpr qint64 TalkBeforeFrames = 200;
 constexpr int MinTalkFrames = 50;
 
+// How long the keyword itself was said, as the spotter's token times place it: from the
+// start of its first token to the end of its last (a token is 40 ms of the model's output).
+int keywordMs(const SherpaOnnxKeywordResult &result)
+{
+    if (result.count <= 0 || !result.timestamps)
+        return 0;
+    const float seconds = result.timestamps[result.count - 1] - result.timestamps[0];
+    return std::max(0, int(std::lround(seconds * 1000))) + 40;
+}
+
 // The most sound taken in one step: what a microphone delivers at a time.
 constexpr qsizetype LongestPiece = AudioSource::SampleRate / 50;
 
@@ -465,6 +475,7 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         ++m_streamChunks;
         const SherpaOnnxKeywordResult *r = api.getKeywordResult(spotter, m_stream);
         const QString tag = r && r->keyword ? QString::fromUtf8(r->keyword) : QString();
+        const int wordMs = r ? keywordMs(*r) : 0;
         if (r)
             api.destroyKeywordResult(r);
         if (tag.isEmpty())
@@ -482,6 +493,8 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         const qint64 wordFrom = m_voice.frames() - WordFrames;
         const std::optional<double> talkFloor = talkFloorFor(wordFrom, m_voice.speechLevelSince(wordFrom));
         const int turnMs = talkFloor ? m_voice.loudSpeechMsSoFar(*talkFloor) : m_voice.speechMsSoFar();
+        if (m_settings.longestLeadMs > 0 && turnMs - wordMs > m_settings.longestLeadMs)
+            continue;
         if (m_settings.longestTurnMs > 0 && turnMs > m_settings.longestTurnMs)
             continue;
         // A keyword still waiting was never taken: it does not count as an earlier one.

@@ -71,9 +71,15 @@ struct SpotterSettings
     // turns it hears fewer words (benchmark: 44 % against 48 % of clean words).
     bool resetAfterKeyword = false;
     // A keyword heard after more speech than this, without a half-second pause, is part of
-    // longer talk (0: no limit). A child's "我要老虎" is about a second; 1.5 s already cost
-    // words said slowly after "我要" or "看看" in the benchmark.
-    int longestTurnMs = 2000;
+    // longer talk (0: no limit). What counts is the speech before the keyword: the turn so
+    // far less the keyword itself, as the spotter's token times place it. A child's "我要" or
+    // "看看，" said slowly is about a second; a long word said slowly after it made the whole
+    // turn 2-2.9 s. In the benchmark, counting the whole turn against 2 s lost those words
+    // (after a lead-in 109-122 of 320 heard, against 131-158 now); 1.3 s before the word
+    // lost them again, 1.7 s let a television's 帮助 in at the end of a sentence. The whole
+    // turn (with any talk after the word) has a limit of its own.
+    int longestLeadMs = 1600;
+    int longestTurnMs = 3500;
     // A child stops after the word; a television talks on. A keyword found while the voice
     // still goes on waits for the pause; if this much new speech comes first (sound rising
     // clearly above the quietest since: a syllable, not an echo or a steady noise), it was
