@@ -218,6 +218,55 @@ private Q_SLOTS:
                  qPrintable(u"decided %1 ms after the word"_s.arg((decidedAt - wordEnd) * 1000 / Rate)));
     }
 
+    // A quiet room as a microphone hears it: a steady tone 30 dB under the voice whose level
+    // swings from one moment to the next. Its peaks are no speech, so the word is decided
+    // about as soon as in a silent room.
+    void decidesSoonOverARoomsTone_data()
+    {
+        QTest::addColumn<quint32>("seed"); // of the room's tone
+        QTest::newRow("one room") << 1u;
+        QTest::newRow("another room") << 2u;
+    }
+    void decidesSoonOverARoomsTone()
+    {
+        QFETCH(quint32, seed);
+        const QList<float> word = spoken(u"lao3 hu3"_s);
+        QList<float> sound = testkit::silence(3.0) + word + testkit::silence(1.5);
+        const qsizetype wordEnd = qsizetype(3.0 * Rate) + word.size();
+        double power = 0;
+        for (float x : word)
+            power += double(x) * x;
+        const double level = std::sqrt(power / double(word.size())) / std::pow(10.0, 30.0 / 20);
+        // Pink noise: a weighted sum of three low passes of white noise.
+        QRandomGenerator random(seed);
+        double b0 = 0, b1 = 0, b2 = 0, noisePower = 0;
+        QList<double> noise(sound.size());
+        for (double &n : noise) {
+            const double white = random.generateDouble() * 2 - 1;
+            b0 = 0.99765 * b0 + white * 0.0990460;
+            b1 = 0.96300 * b1 + white * 0.2965164;
+            b2 = 0.57000 * b2 + white * 1.0526913;
+            n = b0 + b1 + b2 + white * 0.1848;
+            noisePower += n * n;
+        }
+        const double gain = level / std::sqrt(noisePower / double(noise.size()));
+        for (qsizetype i = 0; i < sound.size(); ++i)
+            sound[i] += float(gain * noise[i]);
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        QStringList got;
+        qint64 decidedAt = -1;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard) {
+                got << e.text;
+                decidedAt = e.decidedAt;
+            }
+        }
+        QCOMPARE(got, QStringList{u"老虎"_s});
+        QVERIFY2(decidedAt - wordEnd < Rate / 4,
+                 qPrintable(u"decided %1 ms after the word"_s.arg((decidedAt - wordEnd) * 1000 / Rate)));
+    }
+
     // A television talks on behind the child, before, under and after the word and well
     // below it: the word stands out from that talk, so the talk does not drop it. Counting all
     // talk, as for a voice as loud as the talk around it, drops it.

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <exception>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -692,7 +693,42 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     ++m_frames;
 
     const bool speech = db > m_floorDb + AboveFloorDb && db > QuietestSpeechDb;
-    step(db, speech, db < m_floorDb + PauseAboveFloorDb, findings);
+    // A quiet room's own tone (a computer's fan, the street) swings a few dB from one 10 ms to
+    // the next, and its peaks cross the pause line: the pause after a word was found late
+    // (over a room's tone 25 dB under the voice, 434 ms from the word's end to the decision at
+    // the 95th percentile). Within a child's short turn, and where the voice stands well clear
+    // of the room, the line sits above the room's usual swing; over long talk a television's
+    // short gaps inside a sentence would become pauses and let its words in, and over a loud
+    // noise the soft end of a word would.
+    constexpr double SwingMarginDb = 2, HighestPauseLineDb = 8, ClearOfRoomDb = 20;
+    constexpr int ShortTurnFrames = 120;
+    constexpr qsizetype BetweenFrames = 200;
+    double pauseLine = m_floorDb + PauseAboveFloorDb;
+    if (m_inSegment && m_speechFrames > 0 && m_speechFrames <= ShortTurnFrames
+        && loudness::dbfs(m_segmentPower / m_speechFrames) - (m_floorDb + m_roomDb) >= ClearOfRoomDb) {
+        pauseLine = m_floorDb + std::clamp(m_swingDb + SwingMarginDb, PauseAboveFloorDb, HighestPauseLineDb);
+    }
+    if (!m_inSegment && !speech) {
+        m_between.push_back(float(db - m_floorDb));
+        if (qsizetype(m_between.size()) > BetweenFrames)
+            m_between.pop_front();
+    }
+    if (speech && !m_inSegment) {
+        // The room as it was before this stretch: its usual level and its swing (the 90th
+        // percentile), over the background.
+        m_segmentPower = 0;
+        m_swingDb = 0;
+        m_roomDb = 0;
+        if (m_between.size() >= 20) {
+            std::vector<float> sorted(m_between.begin(), m_between.end());
+            std::sort(sorted.begin(), sorted.end());
+            m_swingDb = sorted[sorted.size() * 9 / 10];
+            m_roomDb = sorted[sorted.size() / 2];
+        }
+    }
+    if (speech)
+        m_segmentPower += std::pow(10.0, db / 10);
+    step(db, speech, db < pauseLine, findings);
 }
 
 void KeywordDecoder::VoiceActivity::quietFrame(Findings &findings)

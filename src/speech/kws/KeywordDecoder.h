@@ -183,6 +183,10 @@ private:
             bool speech;
         };
         std::deque<Loudness> m_recent; // the last ten seconds, oldest first
+        std::deque<float> m_between; // the room between stretches of speech, oldest first
+        double m_swingDb = 0;        // how far the room's own sound swings above the background
+        double m_roomDb = 0;         // the room's usual level over the background
+        double m_segmentPower = 0;   // of the speech in the current stretch
     };
 
     void feedStream(const float *samples, qsizetype count);
