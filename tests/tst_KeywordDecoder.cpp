@@ -50,6 +50,27 @@ private:
         return s;
     }
 
+    // The words the game's decoder takes from a sound, and where it decided the last of them.
+    struct Heard
+    {
+        QStringList words;
+        qint64 decidedAt = -1;
+    };
+    Heard hear(const QList<float> &sound) const
+    {
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        Heard heard;
+        if (!decoder.setKeywords(gameWords()))
+            qFatal("the spotter refused the game's words");
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard) {
+                heard.words << e.text;
+                heard.decidedAt = e.decidedAt;
+            }
+        }
+        return heard;
+    }
+
     // The decoder's events for a sound given in 20 ms pieces, as the microphone gives it.
     static QList<KeywordDecoder::Event> eventsFor(KeywordDecoder &decoder, const QList<float> &sound)
     {
@@ -203,17 +224,9 @@ private Q_SLOTS:
                 sound[i] += float(level * 1.7 * low);
             }
         }
-        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
-        QVERIFY(decoder.setKeywords(gameWords()));
-        QStringList got;
-        qint64 decidedAt = -1;
-        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
-            if (e.kind == KeywordDecoder::Event::Heard) {
-                got << e.text;
-                decidedAt = e.decidedAt;
-            }
-        }
-        QCOMPARE(got, QStringList{u"老虎"_s});
+        const Heard heard = hear(sound);
+        QCOMPARE(heard.words, QStringList{u"老虎"_s});
+        const qint64 decidedAt = heard.decidedAt;
         QVERIFY2(decidedAt - wordEnd < Rate * 2 / 5,
                  qPrintable(u"decided %1 ms after the word"_s.arg((decidedAt - wordEnd) * 1000 / Rate)));
     }
@@ -252,17 +265,9 @@ private Q_SLOTS:
         const double gain = level / std::sqrt(noisePower / double(noise.size()));
         for (qsizetype i = 0; i < sound.size(); ++i)
             sound[i] += float(gain * noise[i]);
-        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
-        QVERIFY(decoder.setKeywords(gameWords()));
-        QStringList got;
-        qint64 decidedAt = -1;
-        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
-            if (e.kind == KeywordDecoder::Event::Heard) {
-                got << e.text;
-                decidedAt = e.decidedAt;
-            }
-        }
-        QCOMPARE(got, QStringList{u"老虎"_s});
+        const Heard heard = hear(sound);
+        QCOMPARE(heard.words, QStringList{u"老虎"_s});
+        const qint64 decidedAt = heard.decidedAt;
         QVERIFY2(decidedAt - wordEnd < Rate / 4,
                  qPrintable(u"decided %1 ms after the word"_s.arg((decidedAt - wordEnd) * 1000 / Rate)));
     }
