@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Miraduoka developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "speech/Loudness.h"
 #include "speech/SpeechError.h"
 #include "speech/kws/KeywordDecoder.h"
 #include "speech/kws/KeywordList.h"
@@ -213,10 +214,7 @@ private Q_SLOTS:
         const qsizetype wordEnd = qsizetype(3.0 * Rate) + word.size();
         if (noiseFrom >= 0) {
             // A fan's hiss 20 dB under the word.
-            double power = 0;
-            for (float x : word)
-                power += double(x) * x;
-            const double level = std::sqrt(power / double(word.size())) / 10;
+            const double level = std::sqrt(loudness::power(word.constData(), word.size())) / 10;
             QRandomGenerator random(5);
             double low = 0;
             for (qsizetype i = qsizetype((3.0 - noiseFrom) * Rate); i < sound.size(); ++i) {
@@ -226,9 +224,8 @@ private Q_SLOTS:
         }
         const Heard heard = hear(sound);
         QCOMPARE(heard.words, QStringList{u"老虎"_s});
-        const qint64 decidedAt = heard.decidedAt;
-        QVERIFY2(decidedAt - wordEnd < Rate * 2 / 5,
-                 qPrintable(u"decided %1 ms after the word"_s.arg((decidedAt - wordEnd) * 1000 / Rate)));
+        QVERIFY2(heard.decidedAt - wordEnd < Rate * 2 / 5,
+                 qPrintable(u"decided %1 ms after the word"_s.arg((heard.decidedAt - wordEnd) * 1000 / Rate)));
     }
 
     // A quiet room as a microphone hears it: a steady tone 30 dB under the voice whose level
@@ -246,30 +243,26 @@ private Q_SLOTS:
         const QList<float> word = spoken(u"lao3 hu3"_s);
         QList<float> sound = testkit::silence(3.0) + word + testkit::silence(1.5);
         const qsizetype wordEnd = qsizetype(3.0 * Rate) + word.size();
-        double power = 0;
-        for (float x : word)
-            power += double(x) * x;
-        const double level = std::sqrt(power / double(word.size())) / std::pow(10.0, 30.0 / 20);
         // Pink noise: a weighted sum of three low passes of white noise.
         QRandomGenerator random(seed);
-        double b0 = 0, b1 = 0, b2 = 0, noisePower = 0;
-        QList<double> noise(sound.size());
-        for (double &n : noise) {
+        double b0 = 0, b1 = 0, b2 = 0;
+        QList<float> noise(sound.size());
+        for (float &n : noise) {
             const double white = random.generateDouble() * 2 - 1;
             b0 = 0.99765 * b0 + white * 0.0990460;
             b1 = 0.96300 * b1 + white * 0.2965164;
             b2 = 0.57000 * b2 + white * 1.0526913;
-            n = b0 + b1 + b2 + white * 0.1848;
-            noisePower += n * n;
+            n = float(b0 + b1 + b2 + white * 0.1848);
         }
-        const double gain = level / std::sqrt(noisePower / double(noise.size()));
+        const double gain = std::sqrt(loudness::power(word.constData(), word.size())
+                                      / loudness::power(noise.constData(), noise.size()))
+            / std::pow(10.0, 30.0 / 20);
         for (qsizetype i = 0; i < sound.size(); ++i)
             sound[i] += float(gain * noise[i]);
         const Heard heard = hear(sound);
         QCOMPARE(heard.words, QStringList{u"老虎"_s});
-        const qint64 decidedAt = heard.decidedAt;
-        QVERIFY2(decidedAt - wordEnd < Rate / 4,
-                 qPrintable(u"decided %1 ms after the word"_s.arg((decidedAt - wordEnd) * 1000 / Rate)));
+        QVERIFY2(heard.decidedAt - wordEnd < Rate / 4,
+                 qPrintable(u"decided %1 ms after the word"_s.arg((heard.decidedAt - wordEnd) * 1000 / Rate)));
     }
 
     // A television talks on behind the child, before, under and after the word and well

@@ -702,7 +702,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     // noise the soft end of a word would.
     constexpr double SwingMarginDb = 2, HighestPauseLineDb = 8, ClearOfRoomDb = 20;
     constexpr int ShortTurnFrames = 120;
-    constexpr qsizetype BetweenFrames = 200;
+    constexpr qsizetype BetweenFrames = 200, FewestBetweenFrames = 20;
     double pauseLine = m_floorDb + PauseAboveFloorDb;
     if (m_inSegment && m_speechFrames > 0 && m_speechFrames <= ShortTurnFrames
         && loudness::dbfs(m_segmentPower / m_speechFrames) - (m_floorDb + m_roomDb) >= ClearOfRoomDb) {
@@ -719,7 +719,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
         m_segmentPower = 0;
         m_swingDb = 0;
         m_roomDb = 0;
-        if (m_between.size() >= 20) {
+        if (qsizetype(m_between.size()) >= FewestBetweenFrames) {
             std::vector<float> sorted(m_between.begin(), m_between.end());
             std::sort(sorted.begin(), sorted.end());
             m_swingDb = sorted[sorted.size() * 9 / 10];
