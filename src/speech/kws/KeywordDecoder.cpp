@@ -494,7 +494,7 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         const qint64 wordFrom = m_voice.frames() - WordFrames;
         const std::optional<double> talkFloor = talkFloorFor(wordFrom, m_voice.speechLevelSince(wordFrom));
         const int turnMs = talkFloor ? m_voice.loudSpeechMsSoFar(*talkFloor) : m_voice.speechMsSoFar();
-        if (m_settings.longestLeadMs > 0 && turnMs - wordMs > m_settings.longestLeadMs)
+        if (!leadAllowed(turnMs - wordMs, wordMs, talkFloor.has_value()))
             continue;
         if (m_settings.longestTurnMs > 0 && turnMs > m_settings.longestTurnMs)
             continue;
@@ -510,6 +510,17 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         else
             m_waiting = Waiting{found, m_voice.frames(), earlierKeyword, talkFloor}; // a newer one replaces it
     }
+}
+
+bool KeywordDecoder::leadAllowed(int leadMs, int wordMs, bool overBackgroundTalk) const
+{
+    if (m_settings.longestLeadMs <= 0 || leadMs <= m_settings.longestLeadMs)
+        return true;
+    // A child who stops before the word it means ("我想要，老虎") may have said more before
+    // it; a sentence runs on into its words. Over a television's talk the turn counts only the
+    // loud voice, and the television's own breaths are no child's stop: the rule stays out.
+    return m_settings.longestLeadWithStopMs > 0 && !overBackgroundTalk && leadMs <= m_settings.longestLeadWithStopMs
+        && m_voice.speechSinceStopMs() <= wordMs + m_settings.afterStopBesidesWordMs;
 }
 
 void KeywordDecoder::decideWaiting(QList<Event> &events)
@@ -742,6 +753,10 @@ void KeywordDecoder::VoiceActivity::step(double db, bool speech, bool down, Find
 {
     m_sinceSound = speech || db > m_floorDb + 9 ? 0 : m_sinceSound + 1;
     constexpr int EndQuietFrames = 50, MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
+    // A stop inside a turn: the voice falls well under its loudest so far for a moment (a
+    // comma's worth; the closure before a consonant inside a word is shorter).
+    constexpr int StopFrames = 15;
+    constexpr double StopDropDb = 20;
     constexpr qsizetype RecentFrames = 1000;
     m_recent.push_back({float(db), speech});
     if (qsizetype(m_recent.size()) > RecentFrames)
@@ -752,8 +767,21 @@ void KeywordDecoder::VoiceActivity::step(double db, bool speech, bool down, Find
             m_segmentStart = m_frames - 1;
             m_keywordInSegment = false;
             m_speechFrames = 0;
+            m_sinceStopSpeechFrames = 0;
+            m_lowFrames = 0;
+            m_segmentPeakDb = db;
+        }
+        m_segmentPeakDb = std::max(m_segmentPeakDb, db);
+        // Speech that low (a soft consonant) still belongs to the stop.
+        if (db < m_segmentPeakDb - StopDropDb) {
+            ++m_lowFrames;
+        } else {
+            if (m_lowFrames >= StopFrames)
+                m_sinceStopSpeechFrames = 0;
+            m_lowFrames = 0;
         }
         ++m_speechFrames;
+        ++m_sinceStopSpeechFrames;
         m_quietFrames = 0;
         m_pausedFrames = 0;
         m_paused = false;
@@ -762,6 +790,7 @@ void KeywordDecoder::VoiceActivity::step(double db, bool speech, bool down, Find
     if (!m_inSegment)
         return;
     ++m_quietFrames;
+    ++m_lowFrames;
     m_pausedFrames = down ? m_pausedFrames + 1 : 0;
     if (m_pauseFrames > 0 && !m_paused && m_pausedFrames >= m_pauseFrames && m_speechFrames >= MinPausedSpeechFrames) {
         m_paused = true;

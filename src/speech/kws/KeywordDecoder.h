@@ -153,6 +153,9 @@ private:
         std::optional<double> speechLevelBetween(qint64 from, qint64 to, int fewestFrames = 1) const;
         // Speech in the current stretch (or the last one, while it may still go on).
         int speechMsSoFar() const { return m_speechFrames * 10; }
+        // Speech of the current stretch since the voice last stopped for a moment (or since
+        // the stretch began).
+        int speechSinceStopMs() const { return m_sinceStopSpeechFrames * 10; }
         void reset() { *this = VoiceActivity(m_pauseFrames); }
 
     private:
@@ -174,6 +177,9 @@ private:
         qint64 m_segmentStart = 0; // frame
         bool m_keywordInSegment = false;
         int m_speechFrames = 0;
+        int m_sinceStopSpeechFrames = 0;
+        int m_lowFrames = 0; // frames in a row well under the stretch's loudest
+        double m_segmentPeakDb = -120;
         int m_quietFrames = 0;
         int m_pausedFrames = 0;
         int m_sinceSound = 0; // frames since one clearly above the background
@@ -206,6 +212,8 @@ private:
     };
     // Where the word stands well above the talk before it, the level between the two.
     std::optional<double> talkFloorFor(qint64 wordFrom, double wordDb) const;
+    // Whether a keyword after that much talk in its turn may be a child's.
+    bool leadAllowed(int leadMs, int wordMs, bool overBackgroundTalk) const;
     void decideWaiting(QList<Event> &events);
     void acceptHeard(const float *samples, qsizetype count, QList<Event> &events);
     void acceptIgnored(qsizetype count, QList<Event> &events);

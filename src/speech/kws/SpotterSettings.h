@@ -80,6 +80,15 @@ struct SpotterSettings
     // turn (with any talk after the word) has a limit of its own.
     int longestLeadMs = 1600;
     int longestTurnMs = 3500;
+    // A child often stops before the word it means ("我想要，老虎"), and after a longer
+    // lead-in said slowly the word came 1.6-1.9 s into the turn. Where the voice stopped for a
+    // moment and, since then, said no more than the keyword (and this much besides: the
+    // spotter's token times leave out the word's last vowel, and a child says it slowly), the
+    // speech before it may be this long. In the benchmark this heard 3-5 more words after
+    // each lead-in but the one with the shortest lead ("那个，"), with no false accept or
+    // wrong word more; 400 ms besides the keyword missed most of them.
+    int longestLeadWithStopMs = 2200;
+    int afterStopBesidesWordMs = 800;
     // A child stops after the word; a television talks on. A keyword found while the voice
     // still goes on waits for the pause; if this much new speech comes first (sound rising
     // clearly above the quietest since: a syllable, not an echo or a steady noise), it was
