@@ -369,7 +369,7 @@ int main(int argc, char **argv)
                                          u"ms"_s);
     const QCommandLineOption talkOn(u"talk-on"_s, u"Speech after a keyword that makes it part of other talk (0: off)."_s,
                                     u"ms"_s);
-    const QCommandLineOption leadStop(u"longest-lead-with-stop"_s, u"Most speech before a keyword that follows a stop (0: as any other)."_s, u"ms"_s);
+    const QCommandLineOption longestLeadWithStop(u"longest-lead-with-stop"_s, u"Most speech before a keyword that follows a stop (0: as any other)."_s, u"ms"_s);
     const QCommandLineOption afterStop(u"after-stop"_s, u"Most speech after that stop besides the keyword."_s, u"ms"_s);
     const QCommandLineOption hold(u"hold"_s, u"Longest wait for a pause after a keyword."_s, u"ms"_s);
     const QCommandLineOption foreground(u"foreground"_s, u"How far a word must stand above the talk before it for that talk to be a background (0: all talk counts)."_s,
@@ -389,7 +389,7 @@ int main(int argc, char **argv)
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
-                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestLead, longestTurn, talkOn, leadStop, afterStop, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
+                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestLead, longestTurn, talkOn, longestLeadWithStop, afterStop, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -407,7 +407,7 @@ int main(int argc, char **argv)
     if (cli.isSet(longestLead)) s.longestLeadMs = cli.value(longestLead).toInt();
     if (cli.isSet(longestTurn)) s.longestTurnMs = cli.value(longestTurn).toInt();
     if (cli.isSet(talkOn)) s.talkOnMs = cli.value(talkOn).toInt();
-    if (cli.isSet(leadStop)) s.longestLeadWithStopMs = cli.value(leadStop).toInt();
+    if (cli.isSet(longestLeadWithStop)) s.longestLeadWithStopMs = cli.value(longestLeadWithStop).toInt();
     if (cli.isSet(afterStop)) s.afterStopBesidesWordMs = cli.value(afterStop).toInt();
     if (cli.isSet(hold)) s.holdMs = cli.value(hold).toInt();
     if (cli.isSet(foreground)) s.foregroundDb = cli.value(foreground).toFloat();
@@ -816,7 +816,7 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestLead, &longestTurn, &talkOn, &leadStop, &afterStop, &hold,
+        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestLead, &longestTurn, &talkOn, &longestLeadWithStop, &afterStop, &hold,
                                             &foreground, &second, &vadThreshold, &endSilence, &mostBefore, &mostAfter, &quietBefore, &clearAbove}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);

@@ -123,9 +123,9 @@ private Q_SLOTS:
             << QStringList{u"wo3 xiang3 yao4, lao3 hu3"_s} << QStringList{u"老虎"_s} << 80;
         const QString sentence = u"zuo2 tian1 wan3 shang4 wo3 men5 zai4 dian4 shi4 li3 kan4 dao4 yi1 zhi1 lao3 hu3"_s;
         QTest::newRow("at the end of a long sentence") << QStringList{sentence} << QStringList{} << 0;
+        // A stop before the word does not make a sentence a child's lead-in.
         QTest::newRow("at the end of a long sentence, after a stop")
-            << QStringList{u"zuo2 tian1 wan3 shang4 wo3 men5 zai4 dian4 shi4 li3, kan4 dao4 le5 lao3 hu3"_s} << QStringList{}
-            << 0;
+            << QStringList{u"zuo2 tian1 wo3 men5 zai4 dian4 shi4 li3 kan4 dao4, lao3 hu3"_s} << QStringList{} << 0;
         QTest::newRow("followed by more talk")
             << QStringList{u"lao3 hu3 zai4 shan1 shang4 pao3 lai2 pao3 qu4"_s} << QStringList{} << 0;
         QTest::newRow("alone after a long sentence") << QStringList{sentence, u"lao3 hu3"_s} << QStringList{u"老虎"_s} << 0;

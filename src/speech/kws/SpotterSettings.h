@@ -86,7 +86,9 @@ struct SpotterSettings
     // spotter's token times leave out the word's last vowel, and a child says it slowly), the
     // speech before it may be this long. In the benchmark this heard 3-5 more words after
     // each lead-in but the one with the shortest lead ("那个，"), with no false accept or
-    // wrong word more; 400 ms besides the keyword missed most of them.
+    // wrong word more; with 400 ms besides the keyword, 1 of the 4 words after "我要，" came
+    // back. The price: a grown-up's short sentence that stops just before a game word
+    // ("我们在电视里看到了，老虎") is taken too; none of the benchmark's everyday talk did so.
     int longestLeadWithStopMs = 2200;
     int afterStopBesidesWordMs = 800;
     // A child stops after the word; a television talks on. A keyword found while the voice
