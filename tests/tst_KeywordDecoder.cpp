@@ -126,6 +126,10 @@ private Q_SLOTS:
         // A stop before the word does not make a sentence a child's lead-in.
         QTest::newRow("at the end of a long sentence, after a stop")
             << QStringList{u"zuo2 tian1 wo3 men5 zai4 dian4 shi4 li3 kan4 dao4, lao3 hu3"_s} << QStringList{} << 0;
+        // Short enough in time for a child's lead-in, but at a grown-up's pace: six syllables
+        // come first.
+        QTest::newRow("at the end of a short sentence said briskly")
+            << QStringList{u"ma1 ma1 shuo1 na4 bian1 you3 lao3 hu3"_s} << QStringList{} << 0;
         QTest::newRow("followed by more talk")
             << QStringList{u"lao3 hu3 zai4 shan1 shang4 pao3 lai2 pao3 qu4"_s} << QStringList{} << 0;
         QTest::newRow("alone after a long sentence") << QStringList{sentence, u"lao3 hu3"_s} << QStringList{u"老虎"_s} << 0;

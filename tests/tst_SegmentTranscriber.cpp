@@ -175,6 +175,28 @@ private Q_SLOTS:
         QCOMPARE(got, heard);
         QVERIFY(!transcriber.inSpeech());
     }
+
+    // What the decoder counts while a stretch goes on: its syllables so far are there before
+    // the stretch ends, and gone once it has.
+    void tellsTheSyllablesSoFar()
+    {
+        SegmentTranscriber transcriber(m_model, m_settings);
+        QList<float> talk = testkit::synthesize(u"wo3 men5 de5 jie2 mu4 ma3 shang4 hui2 lai2"_s);
+        while (!talk.isEmpty() && std::abs(talk.back()) < 1e-3f) // without espeak-ng's quiet after it
+            talk.removeLast();
+        QVERIFY(!talk.isEmpty());
+        const QList<float> before = testkit::silence(1.0);
+        const QList<float> pause = testkit::silence(0.15); // shorter than the end silence
+        QVERIFY(transcriber.accept(before.constData(), before.size()).isEmpty());
+        QVERIFY(transcriber.syllablesSoFar().isEmpty());
+        QVERIFY(transcriber.accept(talk.constData(), talk.size()).isEmpty());
+        QVERIFY(transcriber.accept(pause.constData(), pause.size()).isEmpty());
+        QVERIFY(transcriber.inSpeech());
+        const QStringList soFar = transcriber.syllablesSoFar();
+        QVERIFY2(soFar.size() >= 6, qPrintable(soFar.join(u' ')));
+        QCOMPARE(transcriber.accept(before.constData(), before.size()).size(), 1);
+        QVERIFY(transcriber.syllablesSoFar().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSegmentTranscriber)

@@ -505,10 +505,13 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         const std::optional<QString> phrase = m_keywords.phraseFor(tag);
         const Event found = phrase ? Event{Event::Heard, *phrase, m_samplesTaken}
                                    : Event{Event::Unsure, QString(), m_samplesTaken};
-        if (m_settings.talkOnMs <= 0)
+        const Waiting candidate{found, m_voice.frames(), earlierKeyword, talkFloor, syllablesOf(tag), syllablesInStretch()};
+        if (m_settings.talkOnMs > 0)
+            m_waiting = candidate; // a newer one replaces it
+        else if (!partOfSentence(candidate))
             takeEvent(found, events);
         else
-            m_waiting = Waiting{found, m_voice.frames(), earlierKeyword, talkFloor}; // a newer one replaces it
+            m_voice.keywordWithdrawn(earlierKeyword);
     }
 }
 
@@ -535,7 +538,13 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
                || (m_waiting->talkFloor && m_settings.pauseMs > 0
                    && m_voice.loudestSince(m_voice.frames() - m_settings.pauseMs / 10) < *m_waiting->talkFloor)) {
         // Taken at a pause, after the hold, or (with a television behind) once nothing as
-        // loud as the word has been heard for a pause's length.
+        // loud as the word has been heard for a pause's length; by then the second way has
+        // written out most of what was said around it.
+        if (partOfSentence(*m_waiting)) {
+            m_voice.keywordWithdrawn(m_waiting->earlierKeyword);
+            m_waiting.reset();
+            return;
+        }
         Event taken = m_waiting->event;
         taken.decidedAt = m_samplesTaken;
         takeEvent(taken, events);
@@ -543,6 +552,33 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
         return;
     }
     m_waiting.reset();
+}
+
+int KeywordDecoder::syllablesInStretch() const
+{
+    if (!m_transcriber)
+        return 0;
+    if (m_transcriber->inSpeech())
+        return int(m_transcriber->syllablesSoFar().size());
+    return m_heldSegments.isEmpty() ? 0 : int(m_heldSegments.back().syllables.size());
+}
+
+int KeywordDecoder::syllablesOf(const QString &tag) const
+{
+    for (const SyllableWord &w : m_syllableWords) {
+        if (w.tag == tag)
+            return int(w.syllables.size());
+    }
+    return 0;
+}
+
+bool KeywordDecoder::partOfSentence(const Waiting &waiting) const
+{
+    // Over a television the second way writes its talk out as well: it tells nothing there.
+    if (m_settings.mostSyllablesBesidesWord <= 0 || !m_transcriber || waiting.talkFloor)
+        return false;
+    const int heard = std::max(waiting.syllablesWhenFound, syllablesInStretch());
+    return heard - waiting.wordSyllables > m_settings.mostSyllablesBesidesWord;
 }
 
 std::optional<double> KeywordDecoder::talkFloorFor(qint64 wordFrom, double wordDb) const

@@ -209,12 +209,21 @@ private:
         // Talk counts against the word only this loud (none: all talk): set where the word
         // stands out from a television's talk before it.
         std::optional<double> talkFloor;
+        int wordSyllables = 0; // as the second way writes the keyword out
+        int syllablesWhenFound = 0; // the second way's syllables in the stretch then
     };
     // Where the word stands well above the talk before it, the level between the two.
     std::optional<double> talkFloorFor(qint64 wordFrom, double wordDb) const;
     // Whether a keyword after that much talk in its turn may be a child's.
     bool leadAllowed(int leadMs, int wordMs, bool overBackgroundTalk) const;
     void decideWaiting(QList<Event> &events);
+    // The syllables the second way has written out in the stretch of speech going on, or in
+    // the one that has just ended (none without the second way).
+    int syllablesInStretch() const;
+    // How many syllables the keyword with that tag has.
+    int syllablesOf(const QString &tag) const;
+    // Whether the second way heard too much besides the keyword for a child's turn.
+    bool partOfSentence(const Waiting &waiting) const;
     void acceptHeard(const float *samples, qsizetype count, QList<Event> &events);
     void acceptIgnored(qsizetype count, QList<Event> &events);
     // The second way: a finished stretch of speech in which the spotter took no word.

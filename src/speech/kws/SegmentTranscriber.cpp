@@ -299,6 +299,22 @@ QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *sampl
     return done;
 }
 
+QStringList SegmentTranscriber::syllablesSoFar() const
+{
+    if (!m_stream)
+        return {};
+    const SherpaOnnxTranscriberApi &api = m_model->api();
+    QMutexLocker lock(&m_model->decodeLock());
+    const SherpaOnnxOnlineRecognizerResult *r = api.getOnlineStreamResult(m_model->recognizer(), m_stream);
+    QStringList tokens;
+    if (r) {
+        for (int32_t i = 0; i < r->count && r->tokens_arr; ++i)
+            tokens << QString::fromUtf8(r->tokens_arr[i]);
+        api.destroyOnlineRecognizerResult(r);
+    }
+    return tonelessSyllables(tokens);
+}
+
 void SegmentTranscriber::startStream()
 {
     m_stream = m_model->api().createOnlineStream(m_model->recognizer());

@@ -94,6 +94,8 @@ public:
     bool inSpeech() const { return m_stream != nullptr; }
     // Forgets the input so far.
     void restart();
+    // The syllables written out so far in the stretch of speech going on (none between them).
+    QStringList syllablesSoFar() const;
 
     // The words of a segment that a child would say: the live word whose syllables stand
     // with at most settings.mostBefore syllables before it and mostAfter after it, in a

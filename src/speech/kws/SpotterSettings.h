@@ -91,6 +91,16 @@ struct SpotterSettings
     // ("我们在电视里看到了，老虎") is taken too; none of the benchmark's everyday talk did so.
     int longestLeadWithStopMs = 2200;
     int afterStopBesidesWordMs = 800;
+    // A television says its sentence quickly, a child slowly: the same second and a half of
+    // talk before a word is five or six syllables of a sentence and two or three of a child's.
+    // Where the second way has written out more than this many syllables besides the keyword
+    // in its stretch of speech, the keyword is part of a sentence (0: no limit). In the
+    // benchmark the words after a lead-in had at most 3 besides them; the sentences a scene
+    // took ("我们的节目马上回来" as 返回, "今天轮到你洗碗了" as 西瓜) had 5 or 6, and none is
+    // taken now, with no word lost anywhere (3 did the same; 4 keeps a syllable's margin for a
+    // child's longer lead-in). Over a background's talk the second way writes the television
+    // out too: there the rule stays out.
+    int mostSyllablesBesidesWord = 4;
     // A child stops after the word; a television talks on. A keyword found while the voice
     // still goes on waits for the pause; if this much new speech comes first (sound rising
     // clearly above the quietest since: a syllable, not an echo or a steady noise), it was
