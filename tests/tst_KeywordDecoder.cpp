@@ -38,10 +38,14 @@ private:
     }
 
     // The sound of a word, without the quiet espeak-ng leaves after it.
-    static QList<float> spoken(const QString &pinyin, int wordsPerMinute = 0)
+    static QList<float> spoken(const QString &pinyin, int wordsPerMinute = 0, const QString &voice = QString())
     {
-        QList<float> s = testkit::synthesize(
-            pinyin, wordsPerMinute > 0 ? QStringList{u"-s"_s, QString::number(wordsPerMinute)} : QStringList());
+        QStringList arguments;
+        if (wordsPerMinute > 0)
+            arguments << u"-s"_s << QString::number(wordsPerMinute);
+        if (!voice.isEmpty())
+            arguments << u"-v"_s << u"cmn-latn-pinyin+"_s + voice;
+        QList<float> s = testkit::synthesize(pinyin, arguments);
         if (s.isEmpty())
             qFatal("espeak-ng failed");
         qsizetype end = s.size();
@@ -49,6 +53,13 @@ private:
             --end;
         s.resize(end);
         return s;
+    }
+
+    // The gain that puts the talk that many dB under the word, on average.
+    static double gainUnder(const QList<float> &word, const QList<float> &talk, double belowDb)
+    {
+        return std::sqrt(loudness::power(word.constData(), word.size()) / loudness::power(talk.constData(), talk.size()))
+            * std::pow(10.0, -belowDb / 20);
     }
 
     // The words the game's decoder takes from a sound, and where it decided the last of them.
@@ -299,17 +310,11 @@ private Q_SLOTS:
             u"jin1 tian1 de5 tian1 qi4 fei1 chang2 hao3 ming2 tian1 ye3 hui4 shi4 qing2 tian1 huan1 ying2 shou1 kan4 xin1 wen2"_s,
             {u"-v"_s, u"cmn-latn-pinyin+m3"_s, u"-s"_s, u"190"_s});
         QVERIFY(!talk.isEmpty());
-        const auto power = [](const QList<float> &s) {
-            double p = 0;
-            for (float x : s)
-                p += double(x) * x;
-            return p / double(std::max<qsizetype>(s.size(), 1));
-        };
         const qsizetype wordAt = qsizetype(3.0 * Rate);
         QList<float> sound = testkit::silence(0.5) + QList<float>(wordAt, 0.0f) + testkit::silence(2.0);
         for (qsizetype i = 0; i < word.size(); ++i)
             sound[qsizetype(0.5 * Rate) + wordAt - word.size() / 2 + i] += word[i];
-        const double gain = std::sqrt(power(word) / power(talk)) * std::pow(10.0, -belowDb / 20);
+        const double gain = gainUnder(word, talk, belowDb);
         for (qsizetype i = qsizetype(0.5 * Rate); i < sound.size(); ++i)
             sound[i] += float(gain * talk[(i - qsizetype(0.5 * Rate)) % talk.size()]);
 
@@ -323,6 +328,55 @@ private Q_SLOTS:
                 got << e.text;
         }
         QCOMPARE(got, heard);
+    }
+
+    // A television that never stops for half a second makes one endless stretch of speech.
+    // Words said over it now and then are each a turn of their own: the talk before the
+    // first word does not count against the next.
+    void hearsEachWordOverATelevisionThatTalksOn_data()
+    {
+        QTest::addColumn<double>("belowDb");
+        QTest::addColumn<double>("every"); // seconds from one word to the next
+        QTest::newRow("12 dB below, a word every 3 s") << 12.0 << 3.0;
+        QTest::newRow("15 dB below, a word every 4.5 s") << 15.0 << 4.5;
+    }
+    void hearsEachWordOverATelevisionThatTalksOn()
+    {
+        QFETCH(double, belowDb);
+        QFETCH(double, every);
+        const QList<float> word = spoken(u"lao3 hu3"_s);
+        // Two presenters taking turns, with a short breath between sentences.
+        const QStringList sentences{
+            u"jin1 tian1 de5 tian1 qi4 fei1 chang2 hao3 ming2 tian1 ye3 hui4 shi4 qing2 tian1"_s,
+            u"huan1 ying2 shou1 kan4 xin1 wen2 wo3 men5 de5 jie2 mu4 ma3 shang4 kai1 shi3"_s,
+            u"zhe4 ge5 zhou1 mo4 shi4 zhong1 xin1 you3 yi1 chang3 yin1 yue4 hui4"_s,
+            u"qing3 da4 jia1 zhu4 yi4 jiao1 tong1 an1 quan2 bu2 yao4 chuang3 hong2 deng1"_s,
+        };
+        QList<float> talk;
+        for (int turn = 0; talk.size() < 20 * Rate; ++turn) {
+            talk += spoken(sentences[turn % sentences.size()], 0, turn % 2 ? u"m3"_s : u"f2"_s);
+            talk += testkit::silence(0.15 + 0.1 * (turn % 3));
+        }
+        const double gain = gainUnder(word, talk, belowDb);
+        QList<float> sound = testkit::silence(0.5) + talk.mid(0, 16 * Rate);
+        for (qsizetype i = qsizetype(0.5 * Rate); i < sound.size(); ++i)
+            sound[i] *= float(gain);
+        QStringList said;
+        for (double at = 2.5; at + 1.5 < 16.5; at += every) {
+            for (qsizetype i = 0; i < word.size(); ++i)
+                sound[qsizetype(at * Rate) + i] += word[i];
+            said << u"老虎"_s;
+        }
+        sound += testkit::silence(1.0);
+
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        QStringList got;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                got << e.text;
+        }
+        QCOMPARE(got, said);
     }
 
     // The game's chime reaches the microphone: while it and its echo last, the microphone's

@@ -599,9 +599,17 @@ int KeywordDecoder::VoiceActivity::loudSpeechMsSoFar(double atLeastDb) const
 {
     const auto size = qsizetype(m_recent.size());
     const qsizetype from = size - qsizetype(std::clamp<qint64>(m_frames - m_segmentStart, 0, size));
-    int loud = 0;
-    for (qsizetype i = from; i < size && m_inSegment; ++i)
-        loud += m_recent[i].speech && m_recent[i].db >= atLeastDb ? 1 : 0;
+    // A television that never pauses makes one endless stretch: the loud voice's turn starts
+    // after the last moment nothing that loud was heard for as long as ends a stretch.
+    int loud = 0, sinceLoud = 0;
+    for (qsizetype i = from; i < size && m_inSegment; ++i) {
+        if (m_recent[i].speech && m_recent[i].db >= atLeastDb) {
+            loud = sinceLoud >= EndQuietFrames ? 1 : loud + 1;
+            sinceLoud = 0;
+        } else {
+            ++sinceLoud;
+        }
+    }
     return loud * 10;
 }
 
@@ -788,7 +796,7 @@ void KeywordDecoder::VoiceActivity::quietFrame(Findings &findings)
 void KeywordDecoder::VoiceActivity::step(double db, bool speech, bool down, Findings &findings)
 {
     m_sinceSound = speech || db > m_floorDb + 9 ? 0 : m_sinceSound + 1;
-    constexpr int EndQuietFrames = 50, MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
+    constexpr int MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
     // A stop inside a turn: the voice falls well under its loudest so far for a moment (a
     // comma's worth; the closure before a consonant inside a word is shorter).
     constexpr int StopFrames = 15;

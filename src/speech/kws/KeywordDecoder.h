@@ -143,7 +143,8 @@ private:
         // syllables, and not the dying echo of the last word or a steady noise.
         // Only frames at least atLeastDb loud count (none: every such frame).
         int risenSpeechFramesSince(qint64 frame, std::optional<double> atLeastDb = std::nullopt) const;
-        // Speech of the current stretch within the last seconds that is at least that loud.
+        // Speech of the current stretch within the last seconds that is at least that loud,
+        // since the last time nothing that loud was heard for as long as ends a stretch.
         int loudSpeechMsSoFar(double atLeastDb) const;
         // The loudest 10 ms since that frame (within the last seconds).
         double loudestSince(qint64 frame) const;
@@ -159,6 +160,7 @@ private:
         void reset() { *this = VoiceActivity(m_pauseFrames); }
 
     private:
+        static constexpr int EndQuietFrames = 50; // half a second of quiet ends a stretch
         void frame(const float *samples, Findings &findings);
         void quietFrame(Findings &findings);
         // One frame of that loudness: speech or not, down at the background or not.
