@@ -68,9 +68,10 @@ private:
         QStringList words;
         qint64 decidedAt = -1;
     };
-    Heard hear(const QList<float> &sound) const
+    Heard hear(const QList<float> &sound) const { return hear(sound, m_settings); }
+    Heard hear(const QList<float> &sound, const SpotterSettings &settings) const
     {
-        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        KeywordDecoder decoder(m_model, settings, m_transcriber);
         Heard heard;
         if (!decoder.setKeywords(gameWords()))
             qFatal("the spotter refused the game's words");
@@ -320,14 +321,7 @@ private Q_SLOTS:
 
         SpotterSettings settings = m_settings;
         settings.foregroundDb = foregroundDb;
-        KeywordDecoder decoder(m_model, settings, m_transcriber);
-        QVERIFY(decoder.setKeywords(gameWords()));
-        QStringList got;
-        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
-            if (e.kind == KeywordDecoder::Event::Heard)
-                got << e.text;
-        }
-        QCOMPARE(got, heard);
+        QCOMPARE(hear(sound, settings).words, heard);
     }
 
     // A television that never stops for half a second makes one endless stretch of speech.
@@ -368,15 +362,7 @@ private Q_SLOTS:
             said << u"老虎"_s;
         }
         sound += testkit::silence(1.0);
-
-        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
-        QVERIFY(decoder.setKeywords(gameWords()));
-        QStringList got;
-        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
-            if (e.kind == KeywordDecoder::Event::Heard)
-                got << e.text;
-        }
-        QCOMPARE(got, said);
+        QCOMPARE(hear(sound).words, said);
     }
 
     // The game's chime reaches the microphone: while it and its echo last, the microphone's
