@@ -72,6 +72,15 @@ struct Heard
     qsizetype token; // index of the token that ends it
 };
 
+// The tokens of a recogniser's result (none without one).
+QStringList tokensOf(const SherpaOnnxOnlineRecognizerResult *result)
+{
+    QStringList tokens;
+    for (int32_t i = 0; result && result->tokens_arr && i < result->count; ++i)
+        tokens << QString::fromUtf8(result->tokens_arr[i]);
+    return tokens;
+}
+
 QList<Heard> syllablesOf(const QStringList &tokens)
 {
     QList<Heard> out;
@@ -306,12 +315,9 @@ QStringList SegmentTranscriber::syllablesSoFar() const
     const SherpaOnnxTranscriberApi &api = m_model->api();
     QMutexLocker lock(&m_model->decodeLock());
     const SherpaOnnxOnlineRecognizerResult *r = api.getOnlineStreamResult(m_model->recognizer(), m_stream);
-    QStringList tokens;
-    if (r) {
-        for (int32_t i = 0; i < r->count && r->tokens_arr; ++i)
-            tokens << QString::fromUtf8(r->tokens_arr[i]);
+    const QStringList tokens = tokensOf(r);
+    if (r)
         api.destroyOnlineRecognizerResult(r);
-    }
     return tonelessSyllables(tokens);
 }
 
@@ -362,10 +368,7 @@ SegmentTranscriber::Segment SegmentTranscriber::finishStream(qint64 start, qint6
         - loudness::dbfs(m_beforePower);
     const SherpaOnnxOnlineRecognizerResult *r = api.getOnlineStreamResult(m_model->recognizer(), m_stream);
     if (r) {
-        QStringList tokens;
-        for (int32_t i = 0; i < r->count && r->tokens_arr; ++i)
-            tokens << QString::fromUtf8(r->tokens_arr[i]);
-        for (const Heard &h : syllablesOf(tokens)) {
+        for (const Heard &h : syllablesOf(tokensOf(r))) {
             segment.syllables << h.syllable;
             const double at = r->timestamps ? double(r->timestamps[h.token]) : 0.0;
             segment.syllableAt << m_streamOrigin + qint64(at * Rate);
