@@ -372,6 +372,7 @@ int main(int argc, char **argv)
     const QCommandLineOption longestLeadWithStop(u"longest-lead-with-stop"_s, u"Most speech before a keyword that follows a stop (0: as any other)."_s, u"ms"_s);
     const QCommandLineOption mostSyllables(u"most-syllables"_s, u"Most syllables the second way may hear besides a keyword (0: no limit)."_s, u"n"_s);
     const QCommandLineOption afterStop(u"after-stop"_s, u"Most speech after that stop besides the keyword."_s, u"ms"_s);
+    const QCommandLineOption lastVowel(u"last-vowel"_s, u"Talk after a keyword counts from the loudest moment this long after its last token (negative: from when it was found)."_s, u"ms"_s);
     const QCommandLineOption hold(u"hold"_s, u"Longest wait for a pause after a keyword."_s, u"ms"_s);
     const QCommandLineOption foreground(u"foreground"_s, u"How far a word must stand above the talk before it for that talk to be a background (0: all talk counts)."_s,
                                         u"dB"_s);
@@ -390,7 +391,7 @@ int main(int argc, char **argv)
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
-                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestLead, longestTurn, talkOn, longestLeadWithStop, afterStop, mostSyllables, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
+                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestLead, longestTurn, talkOn, longestLeadWithStop, afterStop, mostSyllables, lastVowel, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -411,6 +412,7 @@ int main(int argc, char **argv)
     if (cli.isSet(longestLeadWithStop)) s.longestLeadWithStopMs = cli.value(longestLeadWithStop).toInt();
     if (cli.isSet(afterStop)) s.afterStopBesidesWordMs = cli.value(afterStop).toInt();
     if (cli.isSet(mostSyllables)) s.mostSyllablesBesidesWord = cli.value(mostSyllables).toInt();
+    if (cli.isSet(lastVowel)) s.lastVowelMs = cli.value(lastVowel).toInt();
     if (cli.isSet(hold)) s.holdMs = cli.value(hold).toInt();
     if (cli.isSet(foreground)) s.foregroundDb = cli.value(foreground).toFloat();
     if (cli.isSet(second)) s.transcript.enabled = cli.value(second).toInt() != 0;
@@ -513,7 +515,7 @@ int main(int argc, char **argv)
           << "; speech before a word at most " << s.longestLeadMs << " ms (after a stop " << s.longestLeadWithStopMs
           << " ms, with at most " << s.afterStopBesidesWordMs << " ms besides the word since; whole turn " << s.longestTurnMs
           << " ms; at most " << s.mostSyllablesBesidesWord << " syllables besides it by the second way"
-          << "); talking on " << s.talkOnMs << " ms (hold "
+          << "); talking on " << s.talkOnMs << " ms from the word's loudest moment up to " << s.lastVowelMs << " ms after its last token (hold "
           << s.holdMs << " ms); talk before a word " << s.foregroundDb << " dB under it is a background (0: all talk counts); second way "
           << (s.transcript.enabled ? u"on (detector %1, end silence %2 ms, at most %3 syllables before and %4 after, "
                                      u"%5 ms of quiet before, %6 dB above it)"_s
@@ -819,7 +821,7 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestLead, &longestTurn, &talkOn, &longestLeadWithStop, &afterStop, &mostSyllables, &hold,
+        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestLead, &longestTurn, &talkOn, &longestLeadWithStop, &afterStop, &mostSyllables, &lastVowel, &hold,
                                             &foreground, &second, &vadThreshold, &endSilence, &mostBefore, &mostAfter, &quietBefore, &clearAbove}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);

@@ -186,6 +186,41 @@ private Q_SLOTS:
             QVERIFY2(w < Rate / 3, qPrintable(u"decided %1 ms after the word"_s.arg(w * 1000 / Rate)));
     }
 
+    // The spotter reports a word up to half a second after it, when the next word may have
+    // begun: the talk after a word counts from where the word ended. The spotter's own clock
+    // starts over after a long quiet, and the word's end is found all the same.
+    void countsTheTalkAfterAWordFromItsEnd_data()
+    {
+        QTest::addColumn<double>("quietBefore"); // seconds
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("heard");
+        for (const double quiet : {0.5, 4.0}) {
+            const QByteArray after = quiet > 1.5 ? ", after a long quiet" : "";
+            QTest::newRow(QByteArray("the word alone" + after).constData()) << quiet << u"lao3 hu3"_s << QStringList{u"老虎"_s};
+            QTest::newRow(QByteArray("followed by another word at once" + after).constData())
+                << quiet << u"bang1 zhu4 ta1 men5"_s << QStringList{};
+            // "我要蝴蝶": the spotter hears 老虎 in "要蝴", and "蝶" follows.
+            QTest::newRow(QByteArray("a game word's sounds across two words" + after).constData())
+                << quiet << u"wo3 yao4 hu2 die2"_s << QStringList{};
+        }
+    }
+    void countsTheTalkAfterAWordFromItsEnd()
+    {
+        QFETCH(double, quietBefore);
+        QFETCH(QString, said);
+        QFETCH(QStringList, heard);
+
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        const QList<float> sound = testkit::silence(quietBefore) + spoken(said) + testkit::silence(1.2);
+        QStringList got;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                got << e.text;
+        }
+        QCOMPARE(got, heard);
+    }
+
     // A microphone catching up after a stall hands over a long piece at once: the word in it
     // is heard as if it had come in the usual small pieces.
     void hearsAWordDeliveredInOneLongPiece_data()

@@ -87,11 +87,22 @@ bool isAsBuilt(const QString &path)
     return false;
 }
 
+// The voice detector's frames are 10 ms, the spotter's model frames 40 ms.
+constexpr qint64 FrameSamples = AudioSource::SampleRate / 100;
+constexpr qint64 ModelFrameSamples = 4 * FrameSamples;
 // How far back a keyword just found lies: it is found within half a second of its end.
 constexpr qint64 WordFrames = 100;
 // The talk before a word that tells whether the word stands out from it.
 constexpr qint64 TalkBeforeFrames = 200;
 constexpr int MinTalkFrames = 50;
+
+// Where the spotter placed the keyword's last sound, in seconds on its own clock.
+std::optional<float> lastSoundSeconds(const SherpaOnnxKeywordResult &result)
+{
+    if (result.count <= 0 || !result.timestamps)
+        return std::nullopt;
+    return result.timestamps[result.count - 1];
+}
 
 // How long the keyword itself was said, as the spotter's token times place it: from the
 // start of its first token to the end of its last (a token is 40 ms of the model's output).
@@ -288,6 +299,9 @@ bool KeywordDecoder::setKeywords(const KeywordList &keywords)
     m_syllableWords = syllableWords(keywords);
     m_streamSamples = 0;
     m_streamChunks = 0;
+    m_streamStart = m_samplesTaken;
+    m_silentTails.clear();
+    m_trimmedTailSamples = 0;
     return true;
 }
 
@@ -308,6 +322,7 @@ void KeywordDecoder::restart()
     setKeywords(keywords);
     m_voice.reset();
     m_samplesTaken = 0;
+    m_streamStart = 0;
     if (m_transcriber)
         m_transcriber->restart();
     m_ignoreLeft = 0;
@@ -441,6 +456,12 @@ void KeywordDecoder::flush(QList<Event> &events)
     const qint64 needed = first + (chunks - 1) * shift;
     if (needed > m_streamSamples) {
         const QList<float> tail(needed - m_streamSamples, 0.0f);
+        m_silentTails.push_back({m_streamSamples, tail.size()});
+        // Only the last seconds are ever looked up.
+        while (m_silentTails.size() > 1 && m_silentTails.front().first < m_streamSamples - 20 * AudioSource::SampleRate) {
+            m_trimmedTailSamples += m_silentTails.front().second;
+            m_silentTails.pop_front();
+        }
         feedStream(tail.constData(), tail.size());
     }
     decodeReady(events);
@@ -477,6 +498,7 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         const SherpaOnnxKeywordResult *r = api.getKeywordResult(spotter, m_stream);
         const QString tag = r && r->keyword ? QString::fromUtf8(r->keyword) : QString();
         const int wordMs = r ? keywordMs(*r) : 0;
+        const std::optional<float> lastSound = r ? lastSoundSeconds(*r) : std::nullopt;
         if (r)
             api.destroyKeywordResult(r);
         if (tag.isEmpty())
@@ -505,7 +527,13 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         const std::optional<QString> phrase = m_keywords.phraseFor(tag);
         const Event found = phrase ? Event{Event::Heard, *phrase, m_samplesTaken}
                                    : Event{Event::Unsure, QString(), m_samplesTaken};
-        const Waiting candidate{found, m_voice.frames(), earlierKeyword, talkFloor, syllablesOf(tag), syllablesInStretch()};
+        // Over a television's talk, the moment after the child's word holds the television's
+        // loud syllables as often as more of the child's: there the talk after the word counts
+        // from the report, as before (from the word's end, a word more was lost over a
+        // television and one over a babble in the benchmark).
+        const qint64 talkFrom = talkFloor ? m_voice.frames() : talkCountedFrom(lastSound);
+        const Waiting candidate{found, m_voice.frames(), talkFrom, earlierKeyword, talkFloor, syllablesOf(tag),
+                                syllablesInStretch()};
         if (m_settings.talkOnMs > 0)
             m_waiting = candidate; // a newer one replaces it
         else if (!partOfSentence(candidate))
@@ -530,7 +558,7 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
 {
     if (!m_waiting)
         return;
-    const qint64 talkedOn = m_voice.risenSpeechFramesSince(m_waiting->foundFrame, m_waiting->talkFloor);
+    const qint64 talkedOn = m_voice.risenSpeechFramesSince(m_waiting->talkFromFrame, m_waiting->talkFloor);
     if (talkedOn * 10 >= m_settings.talkOnMs) {
         // Part of somebody's sentence: its stretch of speech ends as one that held no word.
         m_voice.keywordWithdrawn(m_waiting->earlierKeyword);
@@ -552,6 +580,54 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
         return;
     }
     m_waiting.reset();
+}
+
+qint64 KeywordDecoder::inputSampleOf(qint64 streamSample) const
+{
+    // The silent tails given to the spotter at pauses are no sound the voice detector heard.
+    qint64 silent = m_trimmedTailSamples;
+    for (const auto &[at, length] : m_silentTails) {
+        if (streamSample < at)
+            break;
+        if (streamSample < at + length)
+            return m_streamStart + at - silent; // inside a tail: where the sound stopped
+        silent += length;
+    }
+    return m_streamStart + streamSample - silent;
+}
+
+qint64 KeywordDecoder::streamSampleOfLastSound(float lastSoundSeconds) const
+{
+    // The spotter's token times count from where its search last started afresh, which is
+    // not told: it starts over by itself after a second and a half without a sound. But it
+    // reports a keyword in the chunk it has just decoded, as soon as the trailing blanks
+    // after the last sound are in, which places that start on the stream.
+    const qint64 shift = m_model->chunkShiftSamples();
+    const qint64 framesPerChunk = shift / ModelFrameSamples;
+    if (framesPerChunk <= 0 || m_streamChunks <= 0)
+        return -1;
+    const qint64 lastFrame = std::llround(double(lastSoundSeconds) * AudioSource::SampleRate / ModelFrameSamples);
+    const qint64 chunksSinceStart = (lastFrame + m_settings.trailingBlanks + 1) / framesPerChunk;
+    const qint64 startChunk = m_streamChunks - 1 - chunksSinceStart;
+    if (startChunk < 0)
+        return -1;
+    return startChunk * shift + lastFrame * ModelFrameSamples;
+}
+
+qint64 KeywordDecoder::talkCountedFrom(std::optional<float> lastSoundSeconds) const
+{
+    const qint64 found = m_voice.frames();
+    const qint64 streamSample = lastSoundSeconds ? streamSampleOfLastSound(*lastSoundSeconds) : -1;
+    if (m_settings.lastVowelMs < 0 || streamSample < 0)
+        return found;
+    const qint64 lastToken = inputSampleOf(streamSample) / FrameSamples;
+    // The spotter reports a word within half a second of its end; anything further off is not
+    // this word's time.
+    if (lastToken < found - WordFrames || lastToken > found)
+        return found;
+    // The last token comes as its vowel begins, and the vowel still swells: the word ends
+    // where its last syllable is loudest.
+    return m_voice.syllablePeak(lastToken, std::min(found, lastToken + m_settings.lastVowelMs / 10));
 }
 
 int KeywordDecoder::syllablesInStretch() const
@@ -613,6 +689,23 @@ int KeywordDecoder::VoiceActivity::loudSpeechMsSoFar(double atLeastDb) const
     return loud * 10;
 }
 
+qint64 KeywordDecoder::VoiceActivity::syllablePeak(qint64 from, qint64 to) const
+{
+    const auto size = qsizetype(m_recent.size());
+    qint64 peak = from;
+    double peakDb = -1000;
+    for (qint64 f = std::max(from, m_frames - size); f <= to && f < m_frames; ++f) {
+        const double db = m_recent[size - (m_frames - f)].db;
+        if (db > peakDb) {
+            peakDb = db;
+            peak = f;
+        } else if (db < peakDb - DipDb) {
+            break; // the syllable is over
+        }
+    }
+    return peak;
+}
+
 double KeywordDecoder::VoiceActivity::speechLevelSince(qint64 frame) const
 {
     return speechLevelBetween(frame, m_frames).value_or(loudestSince(frame));
@@ -653,12 +746,11 @@ int KeywordDecoder::VoiceActivity::risenSpeechFramesSince(qint64 frame, std::opt
         return 0;
     const auto size = qsizetype(m_recent.size());
     const qsizetype from = size - qsizetype(std::min<qint64>(back, size));
-    constexpr double RiseDb = 10;
     double quietest = m_recent[from].db;
     int risen = 0;
     for (qsizetype i = from; i < size; ++i) {
         quietest = std::min(quietest, double(m_recent[i].db));
-        risen += m_recent[i].speech && m_recent[i].db > quietest + RiseDb && m_recent[i].db >= atLeastDb.value_or(-120) ? 1 : 0;
+        risen += m_recent[i].speech && m_recent[i].db > quietest + DipDb && m_recent[i].db >= atLeastDb.value_or(-120) ? 1 : 0;
     }
     return risen;
 }

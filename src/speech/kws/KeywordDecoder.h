@@ -148,6 +148,9 @@ private:
         int loudSpeechMsSoFar(double atLeastDb) const;
         // The loudest 10 ms since that frame (within the last seconds).
         double loudestSince(qint64 frame) const;
+        // The loudest frame of the syllable sounding at `from`, up to `to`: the syllable is over
+        // where the sound falls clearly below its loudest (`from` when no frame is kept).
+        qint64 syllablePeak(qint64 from, qint64 to) const;
         // The mean loudness of the speech since that frame (the loudest 10 ms without any).
         double speechLevelSince(qint64 frame) const;
         // The mean loudness of the speech between those frames; none with fewer speech frames.
@@ -161,6 +164,8 @@ private:
 
     private:
         static constexpr int EndQuietFrames = 50; // half a second of quiet ends a stretch
+        // How far the sound falls between two syllables, and rises again for the next.
+        static constexpr double DipDb = 10;
         void frame(const float *samples, Findings &findings);
         void quietFrame(Findings &findings);
         // One frame of that loudness: speech or not, down at the background or not.
@@ -207,6 +212,7 @@ private:
     {
         Event event;
         qint64 foundFrame;
+        qint64 talkFromFrame; // talk after the word counts from here
         bool earlierKeyword; // in the same stretch of speech
         // Talk counts against the word only this loud (none: all talk): set where the word
         // stands out from a television's talk before it.
@@ -219,6 +225,13 @@ private:
     // Whether a keyword after that much talk in its turn may be a child's.
     bool leadAllowed(int leadMs, int wordMs, bool overBackgroundTalk) const;
     void decideWaiting(QList<Event> &events);
+    // The input sample the spotter's stream had reached at that sample of its own.
+    qint64 inputSampleOf(qint64 streamSample) const;
+    // Where on the stream the spotter heard a keyword's last sound (-1: not known).
+    qint64 streamSampleOfLastSound(float lastSoundSeconds) const;
+    // Where talk after a keyword starts to count: after its last sound, as the spotter places
+    // it (when the spotter reported it, without).
+    qint64 talkCountedFrom(std::optional<float> lastSoundSeconds) const;
     // The syllables the second way has written out in the stretch of speech going on, or in
     // the one that has just ended (none without the second way).
     int syllablesInStretch() const;
@@ -244,6 +257,11 @@ private:
     // The stream's own count: sound fed (the silent tails too), and chunks decoded.
     qint64 m_streamSamples = 0;
     qint64 m_streamChunks = 0;
+    qint64 m_streamStart = 0; // input sample where the stream began
+    // The silent tails given at pauses (stream sample, length), the last seconds' only, and
+    // the length of those let go.
+    std::deque<std::pair<qint64, qint64>> m_silentTails;
+    qint64 m_trimmedTailSamples = 0;
     Shaping m_shaping;
     QList<float> m_shaped; // the sound as the spotter hears it
     qint64 m_ignoreLeft = 0;

@@ -112,6 +112,14 @@ struct SpotterSettings
     // and 600 ms did not; 500 leaves a margin.
     int talkOnMs = 150;
     int holdMs = 500;
+    // The talk after a keyword counts from the word's end, rather than from when the spotter
+    // reported it, up to half a second later: by then a sentence's next syllable has been said
+    // ("我要蝴蝶" heard as 老虎 in "要蝴", then "蝶"). The spotter's last token comes as the
+    // last vowel begins, up to a tenth of a second before it swells; the word ends where that
+    // syllable is loudest, looked for this long after the token (negative: count from the
+    // report). Counted from the token itself, 4 words of 2,560 in the benchmark were lost to
+    // their own vowel.
+    int lastVowelMs = 150;
     // The child is close to the microphone, a television behind it steady and lower. Where
     // the word stands this many dB above the talk in the two seconds before it, that talk is
     // a background: the longest turn and the talk after the word count only talk louder than
