@@ -117,7 +117,7 @@ struct SpotterSettings
     // ("我要蝴蝶" heard as 老虎 in "要蝴", then "蝶"). The spotter's last token comes as the
     // last vowel begins, up to a tenth of a second before it swells; the word ends where that
     // syllable is loudest, looked for this long after the token (negative: count from the
-    // report). Counted from the token itself, 4 words of 2,560 in the benchmark were lost to
+    // report). Counted from the token itself, 3 words of 2,560 in the benchmark were lost to
     // their own vowel.
     int lastVowelMs = 150;
     // The child is close to the microphone, a television behind it steady and lower. Where
