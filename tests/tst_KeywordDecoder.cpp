@@ -210,15 +210,8 @@ private Q_SLOTS:
         QFETCH(QString, said);
         QFETCH(QStringList, heard);
 
-        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
-        QVERIFY(decoder.setKeywords(gameWords()));
         const QList<float> sound = testkit::silence(quietBefore) + spoken(said) + testkit::silence(1.2);
-        QStringList got;
-        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
-            if (e.kind == KeywordDecoder::Event::Heard)
-                got << e.text;
-        }
-        QCOMPARE(got, heard);
+        QCOMPARE(hear(sound).words, heard);
     }
 
     // A microphone catching up after a stall hands over a long piece at once: the word in it

@@ -229,8 +229,9 @@ private:
     qint64 inputSampleOf(qint64 streamSample) const;
     // Where on the stream the spotter heard a keyword's last sound (-1: not known).
     qint64 streamSampleOfLastSound(float lastSoundSeconds) const;
-    // Where talk after a keyword starts to count: after its last sound, as the spotter places
-    // it (when the spotter reported it, without).
+    // Where talk after a keyword starts to count: the loudest moment of its last syllable,
+    // found from the spotter's time of its last token (where the spotter reported it, when
+    // that time is not known).
     qint64 talkCountedFrom(std::optional<float> lastSoundSeconds) const;
     // The syllables the second way has written out in the stretch of speech going on, or in
     // the one that has just ended (none without the second way).
