@@ -357,6 +357,7 @@ int main(int argc, char **argv)
     const QCommandLineOption t3(u"t3"_s, u"Threshold of three-syllable words."_s, u"p"_s);
     const QCommandLineOption t4(u"t4"_s, u"Threshold of longer words."_s, u"p"_s);
     const QCommandLineOption paths(u"paths"_s, u"Active search paths."_s, u"n"_s);
+    const QCommandLineOption restAfter(u"rest-after"_s, u"Quiet after which the spotter rests (0: never)."_s, u"ms"_s);
     const QCommandLineOption blanks(u"blanks"_s, u"Trailing blanks before a keyword fires."_s, u"n"_s);
     const QCommandLineOption pause(u"pause-ms"_s, u"Quiet after which the spotter decides at once (0: wait)."_s,
                                    u"ms"_s);
@@ -391,7 +392,7 @@ int main(int argc, char **argv)
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
-                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, longestLead, longestTurn, talkOn, longestLeadWithStop, afterStop, mostSyllables, lastVowel, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
+                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, restAfter, blanks, pause, margin, reset, longestLead, longestTurn, talkOn, longestLeadWithStop, afterStop, mostSyllables, lastVowel, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -404,6 +405,7 @@ int main(int argc, char **argv)
     if (cli.isSet(t4)) s.threshold4 = cli.value(t4).toFloat();
     if (cli.isSet(paths)) s.maxActivePaths = cli.value(paths).toInt();
     if (cli.isSet(blanks)) s.trailingBlanks = cli.value(blanks).toInt();
+    if (cli.isSet(restAfter)) s.restAfterQuietMs = cli.value(restAfter).toInt();
     if (cli.isSet(pause)) s.pauseMs = cli.value(pause).toInt();
     if (cli.isSet(margin)) s.flushMarginMs = cli.value(margin).toInt();
     if (cli.isSet(longestLead)) s.longestLeadMs = cli.value(longestLead).toInt();
@@ -510,7 +512,7 @@ int main(int argc, char **argv)
 
     out() << "keyword spotter: boost " << s.boost << " / " << s.boostLong << " (2 / 3+ syllables), thresholds " << s.threshold2 << " / " << s.threshold3 << " / "
           << s.threshold4 << " (2 / 3 / 4+ syllables), " << s.maxActivePaths << " paths, " << s.trailingBlanks
-          << " trailing blank(s); decides after a pause of " << s.pauseMs << " ms (tail "
+          << " trailing blank(s), rests after " << s.restAfterQuietMs << " ms of a quiet room; decides after a pause of " << s.pauseMs << " ms (tail "
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
           << "; speech before a word at most " << s.longestLeadMs << " ms (after a stop " << s.longestLeadWithStopMs
           << " ms, with at most " << s.afterStopBesidesWordMs << " ms besides the word since; whole turn " << s.longestTurnMs
@@ -821,7 +823,7 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset, &longestLead, &longestTurn, &talkOn, &longestLeadWithStop, &afterStop, &mostSyllables, &lastVowel, &hold,
+        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &restAfter, &blanks, &pause, &margin, &reset, &longestLead, &longestTurn, &talkOn, &longestLeadWithStop, &afterStop, &mostSyllables, &lastVowel, &hold,
                                             &foreground, &second, &vadThreshold, &endSilence, &mostBefore, &mostAfter, &quietBefore, &clearAbove}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);

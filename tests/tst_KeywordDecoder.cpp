@@ -214,6 +214,46 @@ private Q_SLOTS:
         QCOMPARE(hear(sound).words, heard);
     }
 
+    // In a room quiet for a while the spotter rests and hears the moment before a voice first
+    // when it wakes: it hears what it heard awake, and places a word's end on the input as well
+    // (帮助 followed at once by more talk is still no command).
+    void restsInAQuietRoomAndHearsAsAwake_data()
+    {
+        QTest::addColumn<bool>("hiss"); // a microphone's faint hiss rather than silence
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("heard");
+        for (const bool hiss : {false, true}) {
+            const QByteArray room = hiss ? ", over a hiss" : "";
+            QTest::newRow(QByteArray("a word" + room).constData()) << hiss << u"lao3 hu3"_s << QStringList{u"老虎"_s};
+            QTest::newRow(QByteArray("a word followed by another at once" + room).constData())
+                << hiss << u"bang1 zhu4 ta1 men5"_s << QStringList{};
+        }
+    }
+    void restsInAQuietRoomAndHearsAsAwake()
+    {
+        QFETCH(bool, hiss);
+        QFETCH(QString, said);
+        QFETCH(QStringList, heard);
+
+        // A word, then two turns each after ten seconds of quiet.
+        QList<float> sound = testkit::silence(0.5) + spoken(u"lao3 hu3"_s);
+        for (int turn = 0; turn < 2; ++turn)
+            sound += testkit::silence(10.0) + spoken(said);
+        sound += testkit::silence(1.2);
+        if (hiss) {
+            QRandomGenerator random(7);
+            for (float &x : sound)
+                x += float(0.0005 * (random.generateDouble() * 2 - 1));
+        }
+        SpotterSettings awake = m_settings;
+        awake.restAfterQuietMs = 0;
+        const Heard whileResting = hear(sound), whileAwake = hear(sound, awake);
+        QCOMPARE(whileAwake.words, QStringList{u"老虎"_s} + heard + heard);
+        QCOMPARE(whileAwake.words, whileResting.words);
+        QVERIFY2(std::abs(whileResting.decidedAt - whileAwake.decidedAt) <= Rate / 50,
+                 qPrintable(u"decided %1 ms apart"_s.arg((whileResting.decidedAt - whileAwake.decidedAt) * 1000 / Rate)));
+    }
+
     // A microphone catching up after a stall hands over a long piece at once: the word in it
     // is heard as if it had come in the usual small pieces.
     void hearsAWordDeliveredInOneLongPiece_data()

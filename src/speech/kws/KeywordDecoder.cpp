@@ -120,6 +120,9 @@ constexpr qsizetype LongestPiece = AudioSource::SampleRate / 50;
 // Tail of silence at the end of a finite input, so the spotter sees past the last word.
 constexpr int TailSamples = AudioSource::SampleRate * 6 / 5;
 
+// What a resting spotter hears first when it wakes: the moment before the voice.
+constexpr qint64 WakeSamples = AudioSource::SampleRate / 2;
+
 } // namespace
 
 // ---- SpotterFiles ------------------------------------------------------------------------
@@ -302,6 +305,8 @@ bool KeywordDecoder::setKeywords(const KeywordList &keywords)
     m_streamStart = m_samplesTaken;
     m_silentTails.clear();
     m_trimmedTailSamples = 0;
+    m_restedSound.clear();
+    m_restedSamples = 0;
     return true;
 }
 
@@ -357,7 +362,7 @@ QList<KeywordDecoder::Event> KeywordDecoder::accept(const float *samples, qsizet
 void KeywordDecoder::acceptHeard(const float *samples, qsizetype count, QList<Event> &events)
 {
     m_samplesTaken += count;
-    feedStream(samples, count);
+    feedHeard(samples, count);
     decodeReady(events);
     const QList<SegmentTranscriber::Segment> segments =
         m_transcriber ? m_transcriber->accept(samples, count, m_voice.roomQuiet()) : QList<SegmentTranscriber::Segment>();
@@ -374,7 +379,7 @@ void KeywordDecoder::acceptIgnored(qsizetype count, QList<Event> &events)
     // The spotter and the second way hear silence; the voice detector only time passing.
     const QList<float> quiet(count, 0.0f);
     m_samplesTaken += count;
-    feedStream(quiet.constData(), count);
+    feedHeard(quiet.constData(), count);
     decodeReady(events);
     const VoiceActivity::Findings found = m_voice.skip(count);
     if (found.paused)
@@ -441,6 +446,29 @@ void KeywordDecoder::feedStream(const float *samples, qsizetype count)
     }
     m_model->api().acceptWaveform(m_stream, AudioSource::SampleRate, samples, int32_t(count));
     m_streamSamples += count;
+}
+
+void KeywordDecoder::feedHeard(const float *samples, qsizetype count)
+{
+    const bool rest = m_settings.restAfterQuietMs > 0 && !m_waiting
+        && m_voice.roomStill(m_settings.restAfterQuietMs / 10);
+    if (rest) {
+        m_restedSound.insert(m_restedSound.end(), samples, samples + count);
+        while (qint64(m_restedSound.size()) > WakeSamples)
+            m_restedSound.pop_front();
+        m_restedSamples += count;
+        return;
+    }
+    if (m_restedSamples > 0) {
+        // The voice that wakes it began in the last piece or two: those are heard first.
+        const qint64 kept = qint64(m_restedSound.size());
+        m_silentTails.push_back({m_streamSamples, -(m_restedSamples - kept)});
+        const std::vector<float> before(m_restedSound.begin(), m_restedSound.end());
+        feedStream(before.data(), qsizetype(before.size()));
+        m_restedSound.clear();
+        m_restedSamples = 0;
+    }
+    feedStream(samples, count);
 }
 
 void KeywordDecoder::flush(QList<Event> &events)
@@ -840,6 +868,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     ++m_frames;
 
     const bool speech = db > m_floorDb + AboveFloorDb && db > QuietestSpeechDb;
+    m_sinceLoud = db > m_floorDb + AboveFloorDb ? 0 : m_sinceLoud + 1;
     // A quiet room's own tone (a computer's fan, the street) swings a few dB from one 10 ms to
     // the next, and its peaks cross the pause line: the pause after a word was found late
     // (over a room's tone 25 dB under the voice, 434 ms from the word's end to the decision at
@@ -882,6 +911,7 @@ void KeywordDecoder::VoiceActivity::quietFrame(Findings &findings)
 {
     // Nothing to learn the background from: it stays as it was.
     ++m_frames;
+    ++m_sinceLoud;
     step(m_floorDb, false, true, findings);
 }
 

@@ -138,6 +138,9 @@ private:
         bool quiet() const { return !m_inSegment || m_paused; }
         // No speech, and nothing clearly above the background for half a second.
         bool roomQuiet() const { return !m_inSegment && m_sinceSound >= 50; }
+        // No speech, and nothing as loud as speech over the background, for that long: a
+        // quiet room's tone may still swing.
+        bool roomStill(int frames) const { return !m_inSegment && m_sinceLoud >= frames; }
         qint64 frames() const { return m_frames; }
         // Speech since that frame that rises clearly above the quietest sound since then: new
         // syllables, and not the dying echo of the last word or a steady noise.
@@ -190,6 +193,7 @@ private:
         int m_quietFrames = 0;
         int m_pausedFrames = 0;
         int m_sinceSound = 0; // frames since one clearly above the background
+        int m_sinceLoud = 0;  // frames since one as far above it as speech
         struct Loudness
         {
             float db;
@@ -203,6 +207,9 @@ private:
     };
 
     void feedStream(const float *samples, qsizetype count);
+    // Feeds the spotter the input it has not heard yet, unless the room has been quiet long
+    // enough for it to rest.
+    void feedHeard(const float *samples, qsizetype count);
     // The voice has paused: lets the spotter decide on the sound so far at once.
     void flush(QList<Event> &events);
     void decodeReady(QList<Event> &events);
@@ -261,7 +268,11 @@ private:
     qint64 m_streamStart = 0; // input sample where the stream began
     // The silent tails given at pauses (stream sample, length), the last seconds' only, and
     // the length of those let go.
+    // Input the spotter did not hear while it rested is there with a negative length.
     std::deque<std::pair<qint64, qint64>> m_silentTails;
+    // The last moment of input while the spotter rests, heard first when it wakes.
+    std::deque<float> m_restedSound;
+    qint64 m_restedSamples = 0;
     qint64 m_trimmedTailSamples = 0;
     Shaping m_shaping;
     QList<float> m_shaped; // the sound as the spotter hears it

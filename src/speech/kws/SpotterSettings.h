@@ -59,6 +59,14 @@ struct SpotterSettings
     float threshold4 = 0.12f; // four syllables or more
     int maxActivePaths = 24;
     int trailingBlanks = 1;
+    // In a room quiet this long the spotter rests, keeping the last half second, which it hears
+    // first when a sound as loud as speech wakes it (0: never rests). Hearing a quiet room's
+    // tone on was most of the game's idle listening: 7.5-8 % of one core on the benchmark's
+    // machine, about 4 % resting. What the spotter hears depends on the seconds before a word:
+    // resting after 2 s of quiet changed the words heard in every condition (clean 164 -> 159
+    // of 320, two wrong words more, and on the short phrases two false accepts). After this
+    // long its state has settled, and it hears the same awake or not.
+    int restAfterQuietMs = 8000;
 
     // The spotter decides in chunks of a third of a second and needs a little sound after a
     // word. When the voice has been quiet this long, the spotter gets a silent tail at once
