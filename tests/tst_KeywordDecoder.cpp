@@ -55,6 +55,14 @@ private:
         return s;
     }
 
+    // A faint hiss, as a real microphone hears a quiet room.
+    static void addHiss(QList<float> &sound, quint32 seed)
+    {
+        QRandomGenerator random(seed);
+        for (float &x : sound)
+            x += float(0.0005 * (random.generateDouble() * 2 - 1));
+    }
+
     // The gain that puts the talk that many dB under the word, on average.
     static double gainUnder(const QList<float> &word, const QList<float> &talk, double belowDb)
     {
@@ -240,11 +248,10 @@ private Q_SLOTS:
         for (int turn = 0; turn < 2; ++turn)
             sound += testkit::silence(10.0) + spoken(said);
         sound += testkit::silence(1.2);
-        if (hiss) {
-            QRandomGenerator random(7);
-            for (float &x : sound)
-                x += float(0.0005 * (random.generateDouble() * 2 - 1));
-        }
+        if (hiss)
+            addHiss(sound, 7);
+        // The game's own setting rests within that quiet.
+        QVERIFY(m_settings.restAfterQuietMs > 0 && m_settings.restAfterQuietMs < 9000);
         SpotterSettings awake = m_settings;
         awake.restAfterQuietMs = 0;
         const Heard whileResting = hear(sound), whileAwake = hear(sound, awake);
@@ -267,11 +274,8 @@ private Q_SLOTS:
         QFETCH(double, pieceSeconds);
         KeywordDecoder decoder(m_model, m_settings, m_transcriber);
         QVERIFY(decoder.setKeywords(gameWords()));
-        // A faint hiss, as a real microphone hears a quiet room.
         QList<float> room = testkit::silence(3.0);
-        QRandomGenerator random(3);
-        for (float &x : room)
-            x = float(0.0005 * (random.generateDouble() * 2 - 1));
+        addHiss(room, 3);
         QList<KeywordDecoder::Event> events = eventsFor(decoder, room);
         const QList<float> word = room.mid(0, qsizetype(0.1 * Rate)) + spoken(u"lao3 hu3"_s) + room.mid(0, qsizetype(1.5 * Rate));
         const qsizetype piece = qsizetype(pieceSeconds * Rate);

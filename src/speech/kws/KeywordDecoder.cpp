@@ -450,9 +450,7 @@ void KeywordDecoder::feedStream(const float *samples, qsizetype count)
 
 void KeywordDecoder::feedHeard(const float *samples, qsizetype count)
 {
-    const bool rest = m_settings.restAfterQuietMs > 0 && !m_waiting
-        && m_voice.roomStill(m_settings.restAfterQuietMs / 10);
-    if (rest) {
+    if (m_settings.restAfterQuietMs > 0 && m_voice.roomStill(m_settings.restAfterQuietMs / 10)) {
         m_restedSound.insert(m_restedSound.end(), samples, samples + count);
         while (qint64(m_restedSound.size()) > WakeSamples)
             m_restedSound.pop_front();

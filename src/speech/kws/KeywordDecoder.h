@@ -267,13 +267,14 @@ private:
     qint64 m_streamChunks = 0;
     qint64 m_streamStart = 0; // input sample where the stream began
     // The silent tails given at pauses (stream sample, length), the last seconds' only, and
-    // the length of those let go.
-    // Input the spotter did not hear while it rested is there with a negative length.
+    // the length of those let go. Input the spotter did not hear while it rested is there with
+    // a negative length.
     std::deque<std::pair<qint64, qint64>> m_silentTails;
-    // The last moment of input while the spotter rests, heard first when it wakes.
+    qint64 m_trimmedTailSamples = 0;
+    // The last moment of input while the spotter rests, heard first when it wakes, and all
+    // the input it has skipped.
     std::deque<float> m_restedSound;
     qint64 m_restedSamples = 0;
-    qint64 m_trimmedTailSamples = 0;
     Shaping m_shaping;
     QList<float> m_shaped; // the sound as the spotter hears it
     qint64 m_ignoreLeft = 0;

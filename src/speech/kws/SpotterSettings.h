@@ -61,11 +61,12 @@ struct SpotterSettings
     int trailingBlanks = 1;
     // In a room quiet this long the spotter rests, keeping the last half second, which it hears
     // first when a sound as loud as speech wakes it (0: never rests). Hearing a quiet room's
-    // tone on was most of the game's idle listening: 7.5-8 % of one core on the benchmark's
-    // machine, about 4 % resting. What the spotter hears depends on the seconds before a word:
-    // resting after 2 s of quiet changed the words heard in every condition (clean 164 -> 159
-    // of 320, two wrong words more, and on the short phrases two false accepts). After this
-    // long its state has settled, and it hears the same awake or not.
+    // tone on was most of the game's idle listening: over a minute of the benchmark's room,
+    // 4.9 % of one core awake against 2.6-3.6 % resting. What the spotter hears depends on the
+    // seconds before a word: resting after 2 s of quiet changed the words heard in every
+    // condition (clean 164 -> 159 of 320, two wrong words more, and on the short phrases two
+    // false accepts). After this long its state has settled, and it hears the same awake or
+    // not; no benchmark stream pauses that long, and every count stayed as it was.
     int restAfterQuietMs = 8000;
 
     // The spotter decides in chunks of a third of a second and needs a little sound after a
