@@ -339,10 +339,12 @@ int main(int argc, char **argv)
                                                u"walk through the game."_s);
     const QCommandLineOption onlyConditions(u"conditions"_s, u"Comma-separated conditions to run (none: \"-\")."_s,
                                             u"names"_s);
+    // An hour of each background: the targets are false accepts an hour, and in a shorter
+    // stream a single one already reads as several an hour.
     const QCommandLineOption faMinutes(u"fa-minutes"_s, u"Minutes of everyday speech (0: none)."_s, u"min"_s,
-                                       u"35"_s);
+                                       u"60"_s);
     const QCommandLineOption phraseMinutes(u"phrase-minutes"_s, u"Minutes of everyday short phrases with pauses (0: none)."_s,
-                                           u"min"_s, u"20"_s);
+                                           u"min"_s, u"60"_s);
     const QCommandLineOption faLevel(u"fa-level"_s, u"Level of the everyday speech against a voice close by."_s, u"dB"_s,
                                      u"0"_s);
     const QCommandLineOption liveWords(u"live-words"_s, u"Words said into the room (0: no live run)."_s, u"n"_s,
