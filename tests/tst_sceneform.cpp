@@ -547,12 +547,14 @@ void TestSceneForm::fewerThanNinePicturesFillTheGrid_data()
     QTest::addColumn<QList<int>>("shown"); // the photo in each slot, by number
     QTest::addColumn<QStringList>("note"); // parts of the one note
 
-    QTest::newRow("three: repeated in order")
-        << QStringList{u"1.jpg"_s, u"2.png"_s, u"3.jpg"_s} << QList<int>{1, 2, 3, 1, 2, 3, 1, 2, 3}
+    QTest::newRow("three: repeated in order, each row one further on")
+        << QStringList{u"1.jpg"_s, u"2.png"_s, u"3.jpg"_s} << QList<int>{1, 2, 3, 2, 3, 1, 3, 1, 2}
         << QStringList{u"缺第 4–9 张图片"_s};
     QTest::newRow("holes between: closed up, then repeated")
         << QStringList{u"1.jpg"_s, u"2.png"_s, u"5.jpg"_s, u"9.png"_s} << QList<int>{1, 2, 5, 9, 1, 2, 5, 9, 1}
         << QStringList{u"缺第 3、4、6–8 张图片"_s};
+    QTest::newRow("two")
+        << QStringList{u"1.png"_s, u"2.jpg"_s} << QList<int>{1, 2, 1, 2, 1, 2, 1, 2, 1} << QStringList{u"缺第 3–9 张图片"_s};
     QTest::newRow("one")
         << QStringList{u"1.png"_s} << QList<int>(9, 1) << QStringList{u"缺第 2–9 张图片"_s};
     QTest::newRow("an SVG under a picture's name, and two missing")

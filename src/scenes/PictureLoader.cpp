@@ -35,10 +35,14 @@ QThreadPool &pool()
 // 3 units in from its edges.
 constexpr qreal CardMargin = 3;
 constexpr qreal CardCorner = 11;
-constexpr qreal PictureInset = 4; // between the card's edge and the picture
+constexpr qreal PictureInset = 4; // between the card's edge and a picture of another shape
 constexpr qreal PictureCorner = 7;
-// A small picture grows at most this much: more only shows its pixels.
-constexpr qreal MaxGrowth = 2;
+// A small picture grows at most this much, in pixels of the screen a pixel: more only shows
+// its pixels.
+constexpr qreal MaxGrowth = 3;
+// A picture that fills the card loses at most this much of its longer side: a portrait photo
+// (3:4) fills it, a landscape one (4:3) is shown whole.
+constexpr qreal MaxCrop = 0.2;
 
 } // namespace
 
@@ -129,21 +133,43 @@ QImage PictureLoader::card(const QImage &picture, int scale)
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     p.scale(scale, scale);
     const QRectF card = QRectF(QPointF(0, 0), QSizeF(SlotSize)).adjusted(CardMargin, CardMargin, -CardMargin, -CardMargin);
-    p.setPen(QPen(QColor(0xE0, 0xDA, 0xCE), 1));
-    p.setBrush(QColor(0xFF, 0xF7, 0xEA));
-    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), CardCorner, CardCorner);
+    QPainterPath round;
+    round.addRoundedRect(card, CardCorner, CardCorner);
 
-    // Fitted whole into the card and centred; at the screen's pixels, scaled once and smoothly.
+    // Each picture is scaled once and smoothly, to the screen's pixels.
+    const auto scaledTo = [&](QSizeF units) {
+        return picture.scaled((units * scale).toSize().expandedTo({1, 1}), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const QSizeF size = picture.size();
+    const qreal cover = std::max(card.width() / size.width(), card.height() / size.height());
     const QRectF room = card.adjusted(PictureInset, PictureInset, -PictureInset, -PictureInset);
-    const qreal fit = std::min({room.width() / picture.width(), room.height() / picture.height(), MaxGrowth});
-    const QSizeF size(picture.width() * fit, picture.height() * fit);
-    const QRectF place(room.center() - QPointF(size.width() / 2, size.height() / 2), size);
-    const QImage scaled = picture.scaled((size * scale).toSize().expandedTo({1, 1}), Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation);
-    QPainterPath corners;
-    corners.addRoundedRect(place, PictureCorner, PictureCorner);
-    p.setClipPath(corners);
-    p.drawImage(place, scaled);
+    const qreal fit = std::min({room.width() / size.width(), room.height() / size.height(), MaxGrowth / scale});
+    p.setClipPath(round);
+    if (cover * scale <= MaxGrowth && 1 - std::min(card.width() / size.width(), card.height() / size.height()) / cover <= MaxCrop) {
+        // Nearly the card's shape: it fills the card edge to edge, as the program's pictures
+        // do, a little of its longer side cut evenly.
+        const QSizeF covered = size * cover;
+        p.drawImage(QRectF(card.center() - QPointF(covered.width() / 2, covered.height() / 2), covered), scaledTo(covered));
+    } else {
+        // Another shape (or a small picture): whole in the middle, over a soft, pale copy of
+        // itself that fills the card.
+        const QImage blurred = picture.scaled(QSize(12, 12), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                   .scaled((size * cover * scale).toSize().expandedTo({1, 1}), Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation);
+        const QSizeF covered = size * cover;
+        p.drawImage(QRectF(card.center() - QPointF(covered.width() / 2, covered.height() / 2), covered), blurred);
+        p.fillRect(card, QColor(255, 255, 255, 140));
+        const QSizeF fitted = size * fit;
+        const QRectF place(room.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        QPainterPath corners;
+        corners.addRoundedRect(place, PictureCorner, PictureCorner);
+        p.setClipPath(corners, Qt::IntersectClip);
+        p.drawImage(place, scaledTo(fitted));
+    }
+    p.setClipping(false);
+    p.setPen(QPen(QColor(0, 0, 0, 28), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), CardCorner, CardCorner);
     p.end();
     tile.setDevicePixelRatio(scale);
     return tile;

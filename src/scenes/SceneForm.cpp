@@ -181,7 +181,8 @@ QString numbers(const QList<int> &list)
 void SceneForm::finishPictures(const QList<scenes::PictureLoader::Slot> &slots)
 {
     // Fewer than nine: the pictures there are, in their order, are repeated over the whole
-    // grid, so the child sees no holes (and, with two or more, no picture twice side by side).
+    // grid row by row, so the child sees no holes and, with two or more, no picture twice
+    // side by side or one above the other (three start each row one further on).
     QList<QPixmap> shown;
     for (int i = 0; i < 9; ++i) {
         if (!Image7(i)->picture().isNull())
@@ -189,7 +190,7 @@ void SceneForm::finishPictures(const QList<scenes::PictureLoader::Slot> &slots)
     }
     if (!shown.isEmpty() && shown.size() < 9) {
         for (int i = 0; i < 9; ++i)
-            Image7(i)->setPicture(shown[i % shown.size()]);
+            Image7(i)->setPicture(shown[shown.size() == 3 ? (i + i / 3) % 3 : i % shown.size()]);
     }
     // The buffer of old holds the ninth picture.
     Picture1()->setPicture(Image7(8)->picture());
@@ -208,6 +209,8 @@ void SceneForm::finishPictures(const QList<scenes::PictureLoader::Slot> &slots)
         problems << u"没有图片（要有 1.gif 到 9.gif，也可以是 PNG 或 JPEG）"_s;
     else if (!missing.isEmpty())
         problems << u"缺第 %1 张图片"_s.arg(numbers(missing));
+    if (!shown.isEmpty() && shown.size() < 9)
+        problems << u"现在重复显示已有的 %1 张"_s.arg(shown.size());
     for (auto it = refused.cbegin(); it != refused.cend(); ++it)
         problems << u"第 %1 张图片无法显示：%2"_s.arg(numbers(it.value()), it.key());
     if (!problems.isEmpty()) {
