@@ -5,6 +5,7 @@
 
 #include "ScenesLog.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +27,12 @@ QThreadPool &pool()
     static QThreadPool *threads = [] {
         auto *p = new QThreadPool;
         p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+        // A picture still being decoded when the game ends is let finish while the decoders'
+        // plugins are still there; those not started are dropped.
+        qAddPostRoutine([] {
+            threads->clear();
+            threads->waitForDone();
+        });
         return p;
     }();
     return *threads;

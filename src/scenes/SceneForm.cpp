@@ -203,16 +203,18 @@ void SceneForm::finishPictures(const QList<scenes::PictureLoader::Slot> &slots)
             missing << slot.number;
         else if (slot.image.isNull())
             refused[slot.reason] << slot.number;
+        if (slot.image.isNull())
+            qCInfo(lcScenes, "%s: not shown: %s", qUtf8Printable(slot.path), qUtf8Printable(slot.reason));
     }
     QStringList problems;
     if (missing.size() == 9)
         problems << u"没有图片（要有 1.gif 到 9.gif，也可以是 PNG 或 JPEG）"_s;
     else if (!missing.isEmpty())
         problems << u"缺第 %1 张图片"_s.arg(numbers(missing));
-    if (!shown.isEmpty() && shown.size() < 9)
-        problems << u"现在重复显示已有的 %1 张"_s.arg(shown.size());
     for (auto it = refused.cbegin(); it != refused.cend(); ++it)
         problems << u"第 %1 张图片无法显示：%2"_s.arg(numbers(it.value()), it.key());
+    if (!shown.isEmpty() && shown.size() < 9)
+        problems << u"现在重复显示已有的 %1 张"_s.arg(shown.size());
     if (!problems.isEmpty()) {
         environment().notes.add(u"“%1”的图片 %2：%3"_s.arg(m_pictureWord, QDir::toNativeSeparators(m_pictureFolder),
                                                              problems.join(u"；"_s)));
