@@ -128,7 +128,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Thousands of repeated scans each earn a warning from the JPEG decoder.
-    qputenv("QT_LOGGING_RULES", "*.warning=false");
+    qputenv("QT_LOGGING_RULES", "*.warning=false\n*.info=false");
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const qsizetype at = arguments.indexOf(u"--case"_s);

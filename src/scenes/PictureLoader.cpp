@@ -100,7 +100,8 @@ void PictureLoader::load(const Request &request)
                 {name + u".gif"_s, name + u".png"_s, name + u".jpg"_s, name + u".jpeg"_s});
             const QString user = request.folder.userPath();
             slot.own = !user.isEmpty() && slot.path.startsWith(user + u'/');
-            const QSize cardPixels = SlotSize * request.scale;
+            // Large enough to cover the card when it fills it, a little of a side cut off.
+            const QSize cardPixels = SlotSize * request.scale * 3 / 2;
             const PictureFile::Picture picture =
                 slot.own ? PictureFile::read(slot.path, cardPixels) : PictureFile::read(slot.path);
             if (shared->generation != generation)
