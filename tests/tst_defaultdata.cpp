@@ -118,6 +118,7 @@ void TestDefaultData::sceneShowsEveryItem()
     for (const scenes::ItemRow &row : vocabulary.items) {
         m_engine->say(row.spoken);
         QCOMPARE(form->Label1()->text(), row.spoken);
+        QTRY_VERIFY(!form->loadingPictures()); // the pictures come off the screen's thread
         for (int i = 0; i < 9; ++i)
             QVERIFY2(!form->Image7(i)->picture().isNull(), qPrintable(row.spoken));
     }

@@ -3,6 +3,7 @@
 
 #include "support/GameFixture.h"
 #include "support/NamedPipe.h"
+#include "support/PictureFixtures.h"
 
 #include "scenes/SceneForm.h"
 #include "ui/ImageControl.h"
@@ -26,8 +27,10 @@ private Q_SLOTS:
     void slotsCloseUpIntoRows();
     void itemWords_data();
     void itemWords();
-    void picturesFirstOrLabelFirst_data();
-    void picturesFirstOrLabelFirst();
+    void theWordComesFirstThenItsPictures_data();
+    void theWordComesFirstThenItsPictures();
+    void picturesOfAWordSaidBeforeNeverShow();
+    void returnIsAnsweredWhilePicturesLoad();
     void picturesAreReadAgainEveryTime();
     void slotTakesThePictureSize();
     void hugePictureStaysInTheGrid();
@@ -40,6 +43,8 @@ private Q_SLOTS:
     void badData_data();
     void badData();
     void theUsersOwnPicturesAndWords();
+    void fewerThanNinePicturesFillTheGrid_data();
+    void fewerThanNinePicturesFillTheGrid();
     void itemWordsAreClickedWhileTheGameCannotHear_data();
     void itemWordsAreClickedWhileTheGameCannotHear();
 
@@ -90,6 +95,26 @@ static QByteArray halfOfARealGif()
     return bytes.left(bytes.size() / 2);
 }
 
+// Pictures come in off the screen's thread: the event loop runs until all of them are in.
+static void settle(SceneForm *scene)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!scene->loadingPictures(), 20000);
+}
+
+// A photo of one colour, encoded as a parent's camera or editor saves it.
+static QByteArray photo(QSize size, QColor colour, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return picturefixtures::encoded(image, format, 100);
+}
+
+// The colour at the middle of a slot's picture.
+static QColor middle(const QPixmap &shown)
+{
+    return shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
 static QList<QPair<int, int>> shownPictures(SceneForm *scene)
 {
     QList<QPair<int, int>> out;
@@ -97,6 +122,8 @@ static QList<QPair<int, int>> shownPictures(SceneForm *scene)
         out << (scene->Image7(i)->picture().isNull() ? qMakePair(-1, -1) : pictureTag(scene->Image7(i)->picture()));
     return out;
 }
+
+static const QList<QPair<int, int>> NoPictures(9, qMakePair(-1, -1));
 
 static QList<QPair<int, int>> folderPictures(int folder)
 {
@@ -148,6 +175,7 @@ void TestSceneForm::itemWords()
     SceneForm *scene = open(u"Form2"_s);
     scene->RC_Recognition(said);
     QCOMPARE(scene->Label1()->text(), label);
+    settle(scene);
     if (folder < 0) {
         QVERIFY(scene->Image7(0)->picture().isNull());
     } else {
@@ -159,43 +187,85 @@ void TestSceneForm::itemWords()
     QVERIFY(m_game->boxes.messages.isEmpty());
 }
 
-void TestSceneForm::picturesFirstOrLabelFirst_data()
+void TestSceneForm::theWordComesFirstThenItsPictures_data()
 {
     QTest::addColumn<QString>("said");
-    QTest::addColumn<QString>("labelWhilePicturesLoad");
-    QTest::newRow("老虎: pictures first") << u"老虎"_s << u"黑熊"_s;
-    QTest::newRow("狮子: pictures first") << u"狮子"_s << u"黑熊"_s;
-    QTest::newRow("豹子: label first") << u"豹子"_s << u"豹子"_s;
+    QTest::addColumn<int>("folder");
+    QTest::newRow("老虎: pictures looked up first") << u"老虎"_s << 1;
+    QTest::newRow("豹子: label first") << u"豹子"_s << 3;
 }
 
-void TestSceneForm::picturesFirstOrLabelFirst()
+void TestSceneForm::theWordComesFirstThenItsPictures()
 {
     QFETCH(QString, said);
-    QFETCH(QString, labelWhilePicturesLoad);
+    QFETCH(int, folder);
     SceneForm *scene = open(u"Form2"_s);
-    // The word label at the moment the parent's note about a missing picture comes.
-    QStringList labels;
-    connect(&m_game->game->notes(), &ParentNotes::added, this, [&] { labels << scene->Label1()->text(); });
     m_game->say(u"黑熊"_s);
-    // A missing fifth picture makes a note while the pictures load: the label seen then tells
-    // which step came first.
-    for (int n : {1, 2, 3})
-        QFile::remove(m_game->folder.path(u"999/%1/5.gif"_s.arg(n)));
+    settle(scene);
+    QCOMPARE(shownPictures(scene), folderPictures(4));
+    // Whichever is looked up first, the word shows at once, and the bear's pictures go
+    // before the new ones come.
     m_game->say(said);
-    QCOMPARE(labels, QStringList{labelWhilePicturesLoad});
     QCOMPARE(scene->Label1()->text(), said);
+    QVERIFY(scene->loadingPictures());
+    QCOMPARE(shownPictures(scene), NoPictures);
+    settle(scene);
+    QCOMPARE(shownPictures(scene), folderPictures(folder));
+}
+
+void TestSceneForm::picturesOfAWordSaidBeforeNeverShow()
+{
+    // Large pictures for the tiger, so that they are still being read when the lion is said.
+    for (int k = 1; k <= 9; ++k)
+        m_game->folder.write(u"999/1/%1.gif"_s.arg(k), photo({3000, 3000}, QColor(1, k * 20, 0), "png"));
+    SceneForm *scene = open(u"Form2"_s);
+    m_game->say(u"老虎"_s);
+    m_game->say(u"狮子"_s);
+    QCOMPARE(scene->Label1()->text(), u"狮子"_s);
+    while (scene->loadingPictures()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (const auto &tag : shownPictures(scene))
+            QVERIFY(tag.first != 1);
+    }
+    QCOMPARE(shownPictures(scene), folderPictures(2));
+    QVERIFY(m_game->game->notes().notes().isEmpty());
+}
+
+void TestSceneForm::returnIsAnsweredWhilePicturesLoad()
+{
+    // Nine pictures as a camera makes them, each a second or more to decode on the screen's
+    // thread.
+    m_game->folder.writeUsers(u"pictext.ini"_s, u"[70.老虎]\n"_s.toUtf8());
+    const QByteArray camera = picturefixtures::encoded(picturefixtures::photoLike({4096, 3072}, true), "jpeg", 92);
+    for (int k = 1; k <= 9; ++k)
+        m_game->folder.writeUsers(u"999/70/%1.jpg"_s.arg(k), camera);
+    SceneForm *scene = open(u"Form2"_s);
+    m_game->say(u"老虎"_s);
+    QVERIFY(scene->loadingPictures());
+    m_game->say(u"返回"_s);
+    QVERIFY(m_game->screens().find(u"Form1"_s)->isVisible());
+    QVERIFY(!m_game->screens().isLoaded(u"Form2"_s));
+    GameFixture::flush();
+    // The pictures read meanwhile go nowhere; the menu still answers.
+    QTest::qWait(300);
+    m_game->say(u"动物"_s);
+    scene = m_game->get<SceneForm>(u"Form2"_s);
+    QVERIFY(scene);
+    QCOMPARE(shownPictures(scene), NoPictures);
 }
 
 void TestSceneForm::picturesAreReadAgainEveryTime()
 {
     SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"黑熊"_s);
+    settle(scene);
     QCOMPARE(shownPictures(scene), folderPictures(4));
     writePictures(m_game->folder, 1);
     QFile::remove(m_game->folder.path(u"999/4/1.gif"_s));
     QFile::copy(m_game->folder.path(u"999/1/1.gif"_s), m_game->folder.path(u"999/4/1.gif"_s));
     QFile::copy(m_game->folder.path(u"999/1/9.gif"_s), m_game->folder.path(u"999/4/10.gif"_s)); // never read
     m_game->say(u"黑熊"_s);
+    settle(scene);
     QCOMPARE(shownPictures(scene).first(), qMakePair(1, 1));
     QCOMPARE(shownPictures(scene).last(), qMakePair(4, 9));
 }
@@ -205,6 +275,7 @@ void TestSceneForm::slotTakesThePictureSize()
     writePictures(m_game->folder, 1, 9, QSize(150, 100));
     SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"老虎"_s);
+    settle(scene);
     // Its own size at its own corner; the neighbours do not move.
     QCOMPARE(scene->Image7(0)->geometry(), QRect(672, 160, 150, 100));
     QCOMPARE(scene->Image7(1)->geometry(), QRect(781, 160, 150, 100));
@@ -219,6 +290,7 @@ void TestSceneForm::hugePictureStaysInTheGrid()
     QVERIFY(huge.save(m_game->folder.path(u"999/1/1.gif"_s), "PNG"));
     SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"老虎"_s);
+    settle(scene);
     QCOMPARE(scene->Image7(0)->geometry(), QRect(672, 160, 109, 109));
     QCOMPARE(scene->Image7(1)->geometry(), QRect(781, 160, 109, 120));
     QCOMPARE(shownPictures(scene), folderPictures(1));
@@ -325,6 +397,7 @@ void TestSceneForm::everyVisitStartsAfresh()
     QCOMPARE(scene->Label1()->text(), QString());
     QVERIFY(scene->Image7(0)->picture().isNull());
     m_game->say(u"老虎"_s);
+    settle(scene);
     QCOMPARE(shownPictures(scene), folderPictures(4)); // the index was read again
 }
 
@@ -348,21 +421,22 @@ void TestSceneForm::badData_data()
     QTest::newRow("index missing") << u"remove pictext.ini"_s << QList<int>(9, -1) << u"pictext.ini"_s;
     QTest::newRow("word not in the index") << u"index without 黑熊"_s << QList<int>(9, 1) << u"黑熊"_s;
     QTest::newRow("no dot after the number") << u"index without dot"_s << QList<int>(9, 1) << u"黑熊"_s;
-    QTest::newRow("missing picture: its slot is empty, the others show")
-        << u"remove 999/4/4.gif"_s << QList<int>{4, 4, 4, -1, 4, 4, 4, 4, 4} << u"4.gif"_s;
+    // A picture that cannot be shown leaves its slot to another picture of the same item.
+    QTest::newRow("missing picture: another of the bear's fills its slot")
+        << u"remove 999/4/4.gif"_s << QList<int>(9, 4) << u"999/4：缺第 4 张图片"_s;
     QTest::newRow("unreadable picture")
-        << u"garble 999/4/7.gif"_s << QList<int>{4, 4, 4, 4, 4, 4, -1, 4, 4} << u"7.gif"_s;
+        << u"garble 999/4/7.gif"_s << QList<int>(9, 4) << u"第 7 张图片无法显示"_s;
     QTest::newRow("index in neither GBK nor UTF-8") << u"index in Latin-1"_s << QList<int>(9, -1) << u"GBK"_s;
     QTest::newRow("picture nobody may read: said so")
-        << u"lock 999/4/2.gif"_s << QList<int>{4, -1, 4, 4, 4, 4, 4, 4, 4} << u"Permission denied"_s;
+        << u"lock 999/4/2.gif"_s << QList<int>(9, 4) << u"没有读取这个文件的权限"_s;
     QTest::newRow("GIF cut short: not shown half-drawn")
-        << u"cut 999/4/6.gif"_s << QList<int>{4, 4, 4, 4, 4, -1, 4, 4, 4} << u"不完整"_s;
+        << u"cut 999/4/6.gif"_s << QList<int>(9, 4) << u"不完整"_s;
     QTest::newRow("a frame larger than its picture: not decoded")
-        << u"huge frame 999/4/5.gif"_s << QList<int>{4, 4, 4, 4, -1, 4, 4, 4, 4} << u"40000×40000"_s;
+        << u"huge frame 999/4/5.gif"_s << QList<int>(9, 4) << u"40000×40000"_s;
     // Opening a named pipe to read would wait for a writer for good.
     QTest::newRow("index is a named pipe") << u"pipe pictext.ini"_s << QList<int>(9, -1) << u"命名管道"_s;
     QTest::newRow("picture is a named pipe")
-        << u"pipe 999/4/3.gif"_s << QList<int>{4, 4, -1, 4, 4, 4, 4, 4, 4} << u"命名管道"_s;
+        << u"pipe 999/4/3.gif"_s << QList<int>(9, 4) << u"命名管道"_s;
 }
 
 void TestSceneForm::badData()
@@ -395,12 +469,15 @@ void TestSceneForm::badData()
 
     SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"老虎"_s);
+    settle(scene);
     {
         std::optional<UnreadableFile::AsOthers> asOthers;
         if (locked)
             asOthers.emplace();
         m_game->say(u"黑熊"_s);
+        settle(scene);
         m_game->say(u"黑熊"_s);
+        settle(scene);
     }
     QList<int> shown;
     for (const auto &tag : shownPictures(scene))
@@ -413,6 +490,8 @@ void TestSceneForm::badData()
     const QStringList notes = m_game->game->notes().notes();
     QVERIFY(!notes.isEmpty());
     QVERIFY2(notes.first().contains(reason), qPrintable(notes.first()));
+    if (damage.contains(u"999/"_s))
+        QVERIFY2(notes.size() == 1, qPrintable(notes.join(u'\n')));
     QVERIFY(scene->listeningSign()->note().contains(notes.first()));
     // The scene stays usable.
     click(scene, u"返回"_s);
@@ -443,19 +522,75 @@ void TestSceneForm::theUsersOwnPicturesAndWords()
     SceneForm *scene = open(u"Form2"_s);
     m_game->say(u"老虎"_s);
     QCOMPARE(scene->Label1()->text(), u"老虎"_s);
+    settle(scene);
     for (int i = 0; i < 9; ++i) {
+        // Large or small, each photo is fitted and centred on a card of the slot's size, as
+        // the program's own pictures are.
         const QPixmap shown = scene->Image7(i)->picture();
         QVERIFY(!shown.isNull());
-        const QColor colour = shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2);
+        QCOMPARE(scene->Image7(i)->size(), SceneForm::SlotSize);
+        const QColor colour = middle(shown);
         QVERIFY2(std::abs(colour.red() - 70) < 6 && std::abs(colour.green() - (i + 1) * 20) < 6, qPrintable(colour.name()));
-        // A large photo is made to fit its slot; a small one keeps its size.
-        QVERIFY(shown.width() <= 109 && shown.height() <= 120);
+        QCOMPARE(shown.toImage().pixelColor(0, 0), QColor(Qt::white));
     }
     m_game->say(u"黑熊"_s); // the program's own pictures, through the user's index
+    settle(scene);
     QCOMPARE(shownPictures(scene), folderPictures(4));
     m_game->say(u"狮子"_s); // not in the user's command set: not heard
     QCOMPARE(scene->Label1()->text(), u"黑熊"_s);
     QVERIFY(m_game->game->notes().notes().isEmpty());
+}
+
+void TestSceneForm::fewerThanNinePicturesFillTheGrid_data()
+{
+    QTest::addColumn<QStringList>("files"); // in the parent's 999/70: number.format, or number.svg
+    QTest::addColumn<QList<int>>("shown"); // the photo in each slot, by number
+    QTest::addColumn<QStringList>("note"); // parts of the one note
+
+    QTest::newRow("three: repeated in order, each row one further on")
+        << QStringList{u"1.jpg"_s, u"2.png"_s, u"3.jpg"_s} << QList<int>{1, 2, 3, 2, 3, 1, 3, 1, 2}
+        << QStringList{u"缺第 4–9 张图片"_s};
+    QTest::newRow("holes between: closed up, then repeated")
+        << QStringList{u"1.jpg"_s, u"2.png"_s, u"5.jpg"_s, u"9.png"_s} << QList<int>{1, 2, 5, 9, 1, 2, 5, 9, 1}
+        << QStringList{u"缺第 3、4、6–8 张图片"_s};
+    QTest::newRow("two")
+        << QStringList{u"1.png"_s, u"2.jpg"_s} << QList<int>{1, 2, 1, 2, 1, 2, 1, 2, 1} << QStringList{u"缺第 3–9 张图片"_s};
+    QTest::newRow("one")
+        << QStringList{u"1.png"_s} << QList<int>(9, 1) << QStringList{u"缺第 2–9 张图片"_s};
+    QTest::newRow("an SVG under a picture's name, and two missing")
+        << QStringList{u"1.jpg"_s, u"2.svg"_s, u"3.png"_s, u"4.png"_s, u"5.png"_s, u"6.png"_s, u"7.png"_s}
+        << QList<int>{1, 3, 4, 5, 6, 7, 1, 3, 4}
+        << QStringList{u"缺第 8、9 张图片"_s, u"第 2 张图片无法显示：这是 SVG"_s};
+}
+
+void TestSceneForm::fewerThanNinePicturesFillTheGrid()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QList<int>, shown);
+    QFETCH(QStringList, note);
+    m_game->folder.writeUsers(u"pictext.ini"_s, u"[70.老虎]\n"_s.toUtf8());
+    for (const QString &file : files) {
+        const int k = file.section(u'.', 0, 0).toInt();
+        const QByteArray format = file.section(u'.', 1).toLatin1();
+        // An SVG saved under the name 2.png, as a parent might.
+        const QByteArray bytes = format == "svg" ? picturefixtures::nestedUseSvg()
+                                                 : photo({400 + k * 10, 300}, QColor(70, k * 20, 0), format.constData());
+        m_game->folder.writeUsers(u"999/70/%1.%2"_s.arg(k).arg(format == "svg" ? u"png"_s : QString::fromLatin1(format)), bytes);
+    }
+    SceneForm *scene = open(u"Form2"_s);
+    m_game->say(u"老虎"_s);
+    settle(scene);
+    QList<int> numbers;
+    for (int i = 0; i < 9; ++i)
+        numbers << (scene->Image7(i)->picture().isNull() ? -1 : (middle(scene->Image7(i)->picture()).green() + 10) / 20);
+    QCOMPARE(numbers, shown);
+    // One note for the entry, naming the parent's folder where it lives, not the program's.
+    const QStringList notes = m_game->game->notes().notes();
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes.first().contains(m_game->folder.userDir.path() + u"/999/70："_s), qPrintable(notes.first()));
+    for (const QString &part : note)
+        QVERIFY2(notes.first().contains(part), qPrintable(notes.first()));
+    QVERIFY(!notes.first().contains(m_game->folder.dir.path()));
 }
 
 void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear_data()
@@ -487,6 +622,7 @@ void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear()
     QCOMPARE(scene->image(u"ItemHighlight0"_s)->isVisible(), clickable);
     QTest::mouseClick(scene->windowHandle(), Qt::LeftButton, {}, tiger);
     QCOMPARE(scene->Label1()->text(), clickable ? u"老虎"_s : QString());
+    settle(scene);
     if (clickable) {
         QCOMPARE(shownPictures(scene), folderPictures(1));
         QCOMPARE(m_game->sounds.understood, 0); // nothing was said

@@ -3,10 +3,15 @@
 
 #include "PictureFile.h"
 
+#include "ScenesLog.h"
 #include "core/DataFile.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QSemaphore>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -14,9 +19,134 @@ namespace scenes::PictureFile {
 
 namespace {
 
-Picture refused(const QString &path, const QString &why)
+Picture refused(const QString &path, const QString &why, bool missing = false)
 {
-    return {QImage(), u"无法读取图片 "_s + path + u"（"_s + why + u"）"_s};
+    return {QImage(), u"无法读取图片 "_s + path + u"（"_s + why + u"）"_s, why, missing};
+}
+
+// The only formats decoded, told by their first bytes.
+enum class Format { Gif, Png, Jpeg, Other };
+
+Format formatOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return Format::Gif;
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return Format::Png;
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return Format::Jpeg;
+    return Format::Other;
+}
+
+// What a parent can make of a file that is no GIF, PNG or JPEG.
+QString otherFormat(const QByteArray &bytes)
+{
+    const QByteArray start = bytes.left(512).trimmed();
+    const QString allowed = u"游戏只显示 GIF、PNG 和 JPEG 图片"_s;
+    if (start.startsWith('<') || start.startsWith("\xEF\xBB\xBF<"))
+        return u"这是 SVG 图画或网页之类的文字，"_s + allowed;
+    if (bytes.startsWith("\x1F\x8B"))
+        return u"这是压缩文件，"_s + allowed;
+    if (bytes.isEmpty())
+        return u"文件是空的"_s;
+    return u"这不是 GIF、PNG 或 JPEG 图片，"_s + allowed;
+}
+
+// The size and scans of a JPEG, from its markers, without decoding anything.
+struct JpegLayout
+{
+    bool whole = false; // every segment was there, up to the end of the picture
+    bool progressive = false;
+    int scans = 0;
+};
+
+JpegLayout jpegLayout(const QByteArray &bytes)
+{
+    JpegLayout layout;
+    const auto byte = [&](qsizetype i) { return uchar(bytes.at(i)); };
+    const qsizetype size = bytes.size();
+    qsizetype at = 2; // after the start of the picture
+    for (;;) {
+        // A marker: 0xFF (perhaps more of them as fill), then its code.
+        while (at < size && byte(at) != 0xFF)
+            ++at; // bytes between segments: skipped, as a decoder does
+        while (at < size && byte(at) == 0xFF)
+            ++at;
+        if (at >= size)
+            return layout;
+        const uchar code = byte(at++);
+        if (code == 0xD9) { // the end of the picture
+            layout.whole = true;
+            return layout;
+        }
+        if (code == 0x01 || (code >= 0xD0 && code <= 0xD8))
+            continue; // markers without a length
+        if (at + 2 > size)
+            return layout;
+        const qsizetype length = qsizetype(byte(at)) << 8 | byte(at + 1);
+        if (length < 2)
+            return layout;
+        if (code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE)
+            layout.progressive = true;
+        at += length;
+        if (code == 0xDA) {
+            ++layout.scans;
+            if (layout.scans > MaxJpegScans)
+                return layout; // enough is known
+            // The scan's coded data runs to the next marker that is neither a stuffed 0xFF
+            // nor a restart.
+            for (; at + 1 < size; ++at) {
+                if (byte(at) == 0xFF) {
+                    const uchar next = byte(at + 1);
+                    if (next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7))
+                        break;
+                }
+            }
+        }
+    }
+}
+
+QString jpegProblem(const QByteArray &bytes)
+{
+    const JpegLayout layout = jpegLayout(bytes);
+    if (layout.scans > MaxJpegScans) {
+        return u"这张 JPEG 图片要一遍又一遍地解码，超过 %1 遍，照相机和修图软件不会这样保存图片"_s.arg(
+            MaxJpegScans);
+    }
+    if (!layout.whole)
+        return u"文件不完整"_s;
+    if (layout.scans == 0)
+        return u"JPEG 文件里没有图像"_s;
+    return QString();
+}
+
+// Decoded pixels in memory at once, on every thread together, in megabytes: nine camera
+// photos decoded side by side would take a gigabyte. One picture larger than this takes it all.
+constexpr int DecodeBudget = 256;
+
+QSemaphore &decodeBudget()
+{
+    static QSemaphore budget(DecodeBudget);
+    return budget;
+}
+
+// Why a file could not be opened, for a parent; the system's words are logged.
+QString cannotOpen(const QString &path, const DataFile::Contents &file, bool *missing)
+{
+    *missing = false;
+    if (file.refusal == DataFile::Contents::Refusal::NotAFile)
+        return file.reason; // already in Chinese: what stands there instead of a file
+    qCInfo(lcScenes, "cannot open %s: %s", qUtf8Printable(path), qUtf8Printable(file.reason));
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        *missing = true;
+        return u"没有这个文件"_s;
+    }
+    if (!info.exists())
+        return u"这是一个指向不存在的文件的链接"_s;
+    if (!info.isReadable())
+        return u"没有读取这个文件的权限"_s;
+    return u"打不开这个文件"_s;
 }
 
 // What the blocks of a GIF say about its frames, read without decoding any of them.
@@ -131,30 +261,68 @@ QString gifProblem(const QByteArray &bytes)
 
 Picture read(const QString &path)
 {
+    return read(path, QSize());
+}
+
+Picture read(const QString &path, QSize atMost)
+{
     DataFile::Contents file = DataFile::read(path, MaxBytes);
     if (file.refusal == DataFile::Contents::Refusal::TooLarge)
         return refused(path, u"文件太大，不像一张图片"_s);
-    // The system's own words: "No such file or directory" is not "Permission denied".
-    if (!file.ok())
-        return refused(path, file.reason);
+    if (!file.ok()) {
+        bool missing = false;
+        const QString why = cannotOpen(path, file, &missing);
+        return refused(path, why, missing);
+    }
     QByteArray &bytes = file.bytes;
+    // Decided by the bytes, never by the name; and no other reader is ever asked.
+    const Format format = formatOf(bytes);
+    QString problem;
+    if (format == Format::Gif)
+        problem = gifProblem(bytes);
+    else if (format == Format::Jpeg)
+        problem = jpegProblem(bytes);
+    else if (format == Format::Other)
+        problem = otherFormat(bytes);
+    if (!problem.isEmpty())
+        return refused(path, problem);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    const char *names[] = {"gif", "png", "jpeg"};
+    QImageReader reader(&buffer, names[int(format)]);
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (size.width() > MaxSide || size.height() > MaxSide)
         return refused(path, u"图片太大：%1×%2"_s.arg(size.width()).arg(size.height()));
-    if (reader.format() == "gif") {
-        if (const QString problem = gifProblem(bytes); !problem.isEmpty())
-            return refused(path, problem);
+    // A JPEG decoder shrinks by a half, a quarter or an eighth for free while decoding.
+    if (format == Format::Jpeg && atMost.isValid() && size.isValid()) {
+        const QSize fit = size.scaled(atMost, Qt::KeepAspectRatio);
+        int shrink = 1;
+        while (shrink < 8 && size.width() / (shrink * 2) >= fit.width() && size.height() / (shrink * 2) >= fit.height())
+            shrink *= 2;
+        if (shrink > 1)
+            reader.setScaledSize(QSize((size.width() + shrink - 1) / shrink, (size.height() + shrink - 1) / shrink));
     }
-    const QImage image = reader.read();
-    if (image.isNull())
-        return refused(path, reader.errorString());
+    // A 16-bit PNG decodes to 8 bytes a pixel; a shrunk copy may be made besides.
+    const QSize decoded = reader.scaledSize().isValid() ? reader.scaledSize() : size;
+    const qint64 memory = qint64(std::max(decoded.width(), 1)) * std::max(decoded.height(), 1) * (format == Format::Png ? 8 : 4) * 3 / 2;
+    const int share = std::clamp(int(memory >> 20) + 1, 1, DecodeBudget);
+    decodeBudget().acquire(share);
+    const QSemaphoreReleaser release(decodeBudget(), share);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        qCInfo(lcScenes, "cannot decode %s: %s", qUtf8Printable(path), qUtf8Printable(reader.errorString()));
+        return refused(path, u"图片内容有误，无法解码"_s);
+    }
     // A size the reader could not tell beforehand.
     if (image.width() > MaxSide || image.height() > MaxSide)
         return refused(path, u"图片太大：%1×%2"_s.arg(image.width()).arg(image.height()));
-    return {image, QString()};
+    // Shrunk here, inside the budget, so that only the small picture leaves.
+    if (atMost.isValid() && (image.width() > atMost.width() || image.height() > atMost.height())) {
+        const QSize fit = image.size().scaled(atMost, Qt::KeepAspectRatio).expandedTo({1, 1});
+        image = image.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return {image, QString(), QString(), false};
 }
 
 } // namespace scenes::PictureFile

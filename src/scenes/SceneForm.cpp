@@ -9,6 +9,11 @@
 #include "ui/BrushFace.h"
 #include "ui/ImageControl.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +42,8 @@ SceneForm::SceneForm(const scenes::Scene &scene, const ScreenEnvironment &enviro
         addImage(hot, row.area.adjusted(-6, -6, 6, 6) & stageRect, QPixmap(), false);
         addCommand({row.spoken, hot, light, u"item"_s, {}, {}}, [this, row](Origin) { showItem(row); });
     }
+    connect(&m_pictures, &scenes::PictureLoader::pictureReady, this, &SceneForm::showPicture);
+    connect(&m_pictures, &scenes::PictureLoader::finished, this, &SceneForm::finishPictures);
     connect(&m_speech, &speech::ScreenSpeech::recognized, this, &SceneForm::RC_Recognition);
     connect(&environment.speech, &speech::SpeechService::listeningChanged, this, &SceneForm::updateItemHotAreas);
 }
@@ -84,6 +91,7 @@ void SceneForm::updateItemHotAreas()
 
 void SceneForm::Form_Unload()
 {
+    m_pictures.cancel();
     m_speech.shutDown();
 }
 
@@ -109,15 +117,14 @@ void SceneForm::arrangeSlots()
         m_pictureArea |= Image7(i)->geometry();
 }
 
-QImage SceneForm::fitted(const QImage &picture, int slot) const
+int SceneForm::pictureScale() const
 {
-    // A slot takes its picture's size at its own corner, as long as the picture stays within
-    // the grid of pictures; a bigger one would cover the stage's commands, so it is made
-    // to fit the slot as designed.
-    const ImageControl *target = Image7(slot);
-    if (m_pictureArea.contains(QRect(target->pos(), picture.size())))
-        return picture;
-    return picture.scaled(SlotSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return 1;
+    const QSizeF pixels = QSizeF(screen->size()) * screen->devicePixelRatio();
+    const qreal stage = std::min(pixels.width() / design::StageWidth, pixels.height() / design::StageHeight);
+    return std::clamp(int(std::ceil(stage - 0.01)), 1, 4);
 }
 
 void SceneForm::ShowItemPictures(const QString &word)
@@ -127,20 +134,92 @@ void SceneForm::ShowItemPictures(const QString &word)
         reportDataProblem(entry.problem);
         return;
     }
-    const QString folder = u"999/"_s + scenes::PictureIndex::folderName(entry.folder) + u'/';
+    const QString folder = u"999/"_s + scenes::PictureIndex::folderName(entry.folder);
     qCDebug(lcScenes, "%s: the pictures of %s", qUtf8Printable(word), qUtf8Printable(folder));
-    for (int k = 1; k <= 9; ++k) {
-        // The user's own pictures may be PNG or JPEG too.
-        const QString name = folder + QString::number(k);
-        const scenes::PictureFile::Picture picture = scenes::PictureFile::read(environment().folder.firstOf(
-            {name + u".gif"_s, name + u".png"_s, name + u".jpg"_s, name + u".jpeg"_s}));
-        // A picture that cannot be shown leaves its slot empty rather than showing another
-        // item's; the child sees the rest.
-        if (!picture.problem.isEmpty())
-            reportDataProblem(picture.problem);
-        Picture1()->setPicture(picture.problem.isEmpty() ? QPixmap::fromImage(fitted(picture.image, k - 1)) : QPixmap());
-        Image7(k - 1)->setPicture(Picture1()->picture());
+    // The pictures of a word said before would stand beside this word: they go at once.
+    for (int i = 0; i < 9; ++i)
+        Image7(i)->setPicture(QPixmap());
+    Picture1()->setPicture(QPixmap());
+    const ProgramFolder &place = environment().folder;
+    const QString users = place.userPath().isEmpty() ? QString() : place.userPath() + u'/' + folder;
+    m_pictureFolder = !users.isEmpty() && QFileInfo(users).isDir() ? users : place.path() + u'/' + folder;
+    m_pictureWord = word;
+    scenes::PictureLoader::Request request{place, folder, {}, pictureScale()};
+    for (int i = 0; i < 9; ++i) {
+        const QPoint corner = Image7(i)->pos();
+        request.room << QSize(m_pictureArea.right() + 1 - corner.x(), m_pictureArea.bottom() + 1 - corner.y());
     }
+    m_pictures.load(request);
+}
+
+void SceneForm::showPicture(const scenes::PictureLoader::Slot &slot)
+{
+    // A picture that cannot be shown leaves its slot to the others, never to another item's.
+    if (!slot.image.isNull())
+        Image7(slot.number - 1)->setPicture(QPixmap::fromImage(slot.image));
+}
+
+namespace {
+
+// "3–9", "2、5、7–9": picture numbers as a parent reads them.
+QString numbers(const QList<int> &list)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < list.size();) {
+        qsizetype j = i;
+        while (j + 1 < list.size() && list[j + 1] == list[j] + 1)
+            ++j;
+        parts << (j - i >= 2 ? u"%1–%2"_s.arg(list[i]).arg(list[j])
+                             : QString::number(list[i]) + (j > i ? u"、"_s + QString::number(list[j]) : QString()));
+        i = j + 1;
+    }
+    return parts.join(u"、"_s);
+}
+
+} // namespace
+
+void SceneForm::finishPictures(const QList<scenes::PictureLoader::Slot> &slots)
+{
+    // Fewer than nine: the pictures there are, in their order, are repeated over the whole
+    // grid row by row, so the child sees no holes and, with two or more, no picture twice
+    // side by side or one above the other (three start each row one further on).
+    QList<QPixmap> shown;
+    for (int i = 0; i < 9; ++i) {
+        if (!Image7(i)->picture().isNull())
+            shown << Image7(i)->picture();
+    }
+    if (!shown.isEmpty() && shown.size() < 9) {
+        for (int i = 0; i < 9; ++i)
+            Image7(i)->setPicture(shown[shown.size() == 3 ? (i + i / 3) % 3 : i % shown.size()]);
+    }
+    // The buffer of old holds the ninth picture.
+    Picture1()->setPicture(Image7(8)->picture());
+
+    // One note for the entry, where it lives: what is missing, and why others are not shown.
+    QList<int> missing;
+    QMap<QString, QList<int>> refused;
+    for (const scenes::PictureLoader::Slot &slot : slots) {
+        if (slot.missing)
+            missing << slot.number;
+        else if (slot.image.isNull())
+            refused[slot.reason] << slot.number;
+        if (slot.image.isNull())
+            qCInfo(lcScenes, "%s: not shown: %s", qUtf8Printable(slot.path), qUtf8Printable(slot.reason));
+    }
+    QStringList problems;
+    if (missing.size() == 9)
+        problems << u"没有图片（要有 1.gif 到 9.gif，也可以是 PNG 或 JPEG）"_s;
+    else if (!missing.isEmpty())
+        problems << u"缺第 %1 张图片"_s.arg(numbers(missing));
+    for (auto it = refused.cbegin(); it != refused.cend(); ++it)
+        problems << u"第 %1 张图片无法显示：%2"_s.arg(numbers(it.value()), it.key());
+    if (!shown.isEmpty() && shown.size() < 9)
+        problems << u"现在重复显示已有的 %1 张"_s.arg(shown.size());
+    if (!problems.isEmpty()) {
+        environment().notes.add(u"“%1”的图片 %2：%3"_s.arg(m_pictureWord, QDir::toNativeSeparators(m_pictureFolder),
+                                                             problems.join(u"；"_s)));
+    }
+    Q_EMIT picturesShown();
 }
 
 void SceneForm::reportDataProblem(const QString &problem)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "PictureLoader.h"
 #include "Scenes.h"
 #include "speech/ScreenSpeech.h"
 #include "ui/Screen.h"
@@ -14,13 +15,17 @@ class ImageControl;
 class SceneForm : public Screen
 {
     Q_OBJECT
+    Q_PROPERTY(bool loadingPictures READ loadingPictures NOTIFY picturesShown)
 public:
     SceneForm(const scenes::Scene &scene, const ScreenEnvironment &environment, QWidget *parent = nullptr);
 
     void Form_Load() override;
     void Form_Unload() override;
 
+    // Looks the word up and starts reading its pictures: they follow one by one as they are
+    // ready, off the screen's thread, and the screen answers meanwhile.
     void ShowItemPictures(const QString &word);
+    bool loadingPictures() const { return m_pictures.isLoading(); }
 
     // Where the scene's speech meets its commands.
     void RC_Recognition(const QString &text);
@@ -35,12 +40,20 @@ public:
     bool itemWordsClickable() const { return m_itemsClickable; }
 
     // A picture slot as designed.
-    static constexpr QSize SlotSize{109, 120};
+    static constexpr QSize SlotSize = scenes::PictureLoader::SlotSize;
+
+Q_SIGNALS:
+    // Every picture of the word last looked up is in its slot, or refused.
+    void picturesShown();
 
 private:
     void readIndex();
     void arrangeSlots();
-    QImage fitted(const QImage &picture, int slot) const;
+    // How many pixels of the screen a stage unit takes, rounded up: pictures are made that sharp.
+    int pictureScale() const;
+    void showPicture(const scenes::PictureLoader::Slot &slot);
+    // The holes of an entry with fewer than nine pictures, and one note for what is wrong with it.
+    void finishPictures(const QList<scenes::PictureLoader::Slot> &slots);
     void returnToMenu();
     // The help screen opens and the scene goes; one scene hides itself first when clicked.
     void openHelp(Origin origin);
@@ -53,5 +66,8 @@ private:
     speech::ScreenSpeech m_speech;
     QString m_picText;
     QRect m_pictureArea; // the nine slots as arranged
+    scenes::PictureLoader m_pictures;
+    QString m_pictureWord; // the word whose pictures load
+    QString m_pictureFolder; // where they are: the user's folder where it has that folder
     bool m_itemsClickable = false;
 };
