@@ -3,6 +3,8 @@
 
 #include "BrushFace.h"
 
+#include "core/DataFile.h"
+
 #include <QFontDatabase>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,9 +15,16 @@ using namespace Qt::StringLiterals;
 
 namespace brushface {
 
-bool load(const QString &fontFile)
+Result<> load(const QString &fontFile)
 {
-    return QFontDatabase::addApplicationFont(fontFile) >= 0;
+    // Through the regular-file reader: a named pipe under the font's name would hold the font
+    // loader, and the game, for good.
+    const DataFile::Contents file = DataFile::read(fontFile, MaxBytes);
+    if (!file.ok())
+        return Result<>::failure(u"毛笔字体 %1 不能用（%2），大字改用楷体"_s.arg(fontFile, file.plainReason));
+    if (QFontDatabase::addApplicationFontFromData(file.bytes) < 0)
+        return Result<>::failure(u"毛笔字体 %1 不是能用的字体文件，大字改用楷体"_s.arg(fontFile));
+    return {};
 }
 
 QStringList families()
