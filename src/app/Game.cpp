@@ -9,6 +9,7 @@
 #include "DataCheck.h"
 #include "Form1.h"
 #include "ModalMessages.h"
+#include "OwnPictures.h"
 #include "TypedWords.h"
 #include "core/SoundEffects.h"
 #include "help/HelpForm.h"
@@ -58,7 +59,13 @@ Game::Game(const ProgramFolder &folder, const Settings &settings, Outlets outlet
         qCInfo(lcGame, "%s", qUtf8Printable(note));
     });
     // Without the brush face the big word is written in Kai: no reason to stop the game.
-    brushface::load(m_folder.file(QString::fromLatin1(brushface::FileName)));
+    // One that is there and cannot be used (a pipe, a damaged file) is a parent's to fix.
+    const QString face = m_folder.file(QString::fromLatin1(brushface::FileName));
+    if (const Result<> loaded = brushface::load(face); !loaded) {
+        qCInfo(lcGame, "%s", qUtf8Printable(loaded.problem()));
+        if (QFileInfo(face).exists() || QFileInfo(face).isSymLink())
+            m_notes.set(u"font"_s, loaded.problem());
+    }
 }
 
 Game::~Game()
@@ -79,8 +86,19 @@ int Game::run(int argc, char *argv[])
         return line.exitCode;
     }
     if (line.task == CommandLine::Task::Check) {
-        QCoreApplication app(argc, argv);
+        // The brush font is tried as the game loads it, which takes a GUI application; no
+        // window opens, so no display is needed.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
         return checkData(line.checkFolder);
+    }
+
+    if (line.task == CommandLine::Task::AddPictures) {
+        QCoreApplication app(argc, argv);
+        const ownpictures::Outcome added = ownpictures::add(ProgramFolder::ofExecutable(), line.pictureWord, line.pictureFiles);
+        std::fputs(added.report.toLocal8Bit().constData(), added.status == 2 ? stderr : stdout);
+        return added.status;
     }
 
     QApplication app(argc, argv);
