@@ -455,7 +455,10 @@ void TestSceneForm::theUsersOwnPicturesAndWords()
     QCOMPARE(shownPictures(scene), folderPictures(4));
     m_game->say(u"狮子"_s); // not in the user's command set: not heard
     QCOMPARE(scene->Label1()->text(), u"黑熊"_s);
-    QVERIFY(m_game->game->notes().notes().isEmpty());
+    // The pictures are well; the index of two entries leaves the other words without any,
+    // which the game's check of the parent's files names.
+    const QString notes = m_game->game->notes().notes().join(u'\n');
+    QVERIFY2(!notes.contains(u"999/70"_s) && !notes.contains(u"999/4"_s), qPrintable(notes));
 }
 
 void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear_data()

@@ -253,7 +253,7 @@ public:
     }
 
     // One problem for the whole entry, or none.
-    std::optional<DataProblem> check(const QString &name, const QString &about)
+    std::optional<DataProblem> check(const QString &name, const QString &about, bool decode = true)
     {
         const QStringList places = placesOf(name);
         QList<int> missing;
@@ -264,6 +264,8 @@ public:
                 missing << k;
                 continue;
             }
+            if (!decode)
+                continue;
             const scenes::PictureFile::Picture picture = scenes::PictureFile::read(path);
             if (!picture.problem.isEmpty()) {
                 qCInfo(lcGame, "%s", qUtf8Printable(picture.problem));
@@ -280,9 +282,10 @@ public:
         else if (!missing.isEmpty())
             parts << u"缺第 %1 张图片"_s.arg(datacheck::numberRanges(missing));
         parts += unreadable;
-        return DataProblem{entryFolder(m_folder, m_indexPath, m_userFolders, name), 0,
-                           parts.join(u"；"_s) + about, u"999/"_s + name};
+        return DataProblem{folderOf(name), 0, parts.join(u"；"_s) + about, u"999/"_s + name};
     }
+
+    QString folderOf(const QString &name) const { return entryFolder(m_folder, m_indexPath, m_userFolders, name); }
 
 private:
     QStringList placesOf(const QString &name)
@@ -349,11 +352,15 @@ QString whyNotCheckable(const QString &folder)
     return QString();
 }
 
-QList<DataProblem> checkIndex(const ProgramFolder &folder, bool allEntries)
+QList<DataProblem> checkIndex(const ProgramFolder &folder, const IndexScope &scope)
 {
     ParsedIndex index = parseIndex(folder);
-    QList<DataProblem> problems = index.problems;
-    if (index.text.isEmpty() && !problems.isEmpty())
+    const bool parentsIndex = !folder.userPath().isEmpty() && index.path.startsWith(folder.userPath() + u'/');
+    const bool indexCounts = !scope.parentsOnly || parentsIndex;
+    QList<DataProblem> problems;
+    if (indexCounts)
+        problems = index.problems;
+    if (index.text.isEmpty() && !index.problems.isEmpty())
         return problems;
 
     // Every word of the scenes: found first in its own entry, or the child sees another's.
@@ -370,7 +377,8 @@ QList<DataProblem> checkIndex(const ProgramFolder &folder, bool allEntries)
             const QString said = u"（孩子在%1说“%2”时）"_s.arg(sceneName(scene.design.name), item.spoken);
             const qsizetype p = index.text.indexOf(word);
             if (p < 0) {
-                problems << DataProblem{index.path, 0, u"图片索引里没有“%1”%2：要加一个条目，比如 [70.%1]"_s.arg(word, said),
+                if (indexCounts)
+                    problems << DataProblem{index.path, 0, u"图片索引里没有“%1”%2：要加一个条目，比如 [编号.%1]"_s.arg(word, said),
                                         u"word:"_s + word};
                 continue;
             }
@@ -393,7 +401,8 @@ QList<DataProblem> checkIndex(const ProgramFolder &folder, bool allEntries)
                                                        .arg(index.entries.at(entryIndex).line);
             const QString ownLine = own == ownEntry.cend() ? QString()
                                                            : u"，在它自己的条目（第 %1 行）前面"_s.arg(index.entries.at(*own).line);
-            problems << DataProblem{index.path, lineNumber,
+            if (indexCounts)
+                problems << DataProblem{index.path, lineNumber,
                                     u"“%1”最先出现在这一行%2：游戏只找第一个，孩子说“%3”时%4"_s.arg(word, ownLine, item.spoken, shown),
                                     u"word:"_s + word};
             if (entryIndex >= 0)
@@ -406,11 +415,15 @@ QList<DataProblem> checkIndex(const ProgramFolder &folder, bool allEntries)
     QSet<QString> checked;
     for (qsizetype i = 0; i < index.entries.size(); ++i) {
         const IndexEntry &entry = index.entries.at(i);
-        if ((!allEntries && !usedEntries.contains(i)) || checked.contains(entry.folder))
+        if ((!scope.allEntries && !usedEntries.contains(i)) || checked.contains(entry.folder))
             continue;
         checked.insert(entry.folder);
+        const bool named = scope.decoded.contains(entry.folder);
+        if (scope.parentsOnly && !named
+            && (folder.userPath().isEmpty() || !pictures.folderOf(entry.folder).startsWith(folder.userPath() + u'/')))
+            continue;
         const QString about = u"（pictext.ini 第 %1 行的“%2”）"_s.arg(entry.line).arg(entry.words.left(20));
-        if (const std::optional<DataProblem> p = pictures.check(entry.folder, about))
+        if (const std::optional<DataProblem> p = pictures.check(entry.folder, about, scope.decode || named))
             problems << *p;
     }
     return problems;

@@ -6,6 +6,7 @@
 #include "core/ProgramFolder.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // What a parent's edit of the program folder (or of their own folder over it) would do to the
@@ -27,9 +28,19 @@ namespace datacheck {
 // else why not (a FOLDER that is not there, not a folder, or cannot be read).
 QString whyNotCheckable(const QString &folder);
 
-// The picture index and every entry's pictures. allEntries: every entry of the index (for
-// --check); otherwise only the entries the words of the scenes lead to (the game's own notes).
-QList<DataProblem> checkIndex(const ProgramFolder &folder, bool allEntries = true);
+// How much of the index to look at: all of it for --check; for the game's own notes, what
+// lies in the parent's folder, with the pictures only looked for, not decoded (the scenes
+// decode them when they show them), except for the entries named in decoded.
+struct IndexScope
+{
+    bool allEntries = true;  // else only the entries the words of the scenes lead to
+    bool parentsOnly = false;
+    bool decode = true;
+    QSet<QString> decoded;   // entries (folder numbers) whose pictures are decoded and named in any case
+};
+
+// The picture index and every entry's pictures.
+QList<DataProblem> checkIndex(const ProgramFolder &folder, const IndexScope &scope = {});
 // The user's command sets that replace none of the program's, and so are never used.
 QList<DataProblem> checkUnusedCommandSets(const ProgramFolder &folder);
 // The command sets of the four speech screens: each is there, can be read, holds its

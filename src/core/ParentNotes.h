@@ -11,9 +11,11 @@
 // that cannot be heard, a recogniser that is missing. Each goes to the log every time it
 // happens and is kept once, for the listening sign's note; nothing stops the game.
 //
-// A note stands under a key that names its problem ("999/70", "settings", "pictext.ini:12"):
-// setting the key again replaces the text, and clearing it takes the note away once the
-// problem is fixed. Notes given without a key are keyed by their own text.
+// A note stands under a key that names its problem: setting the key again replaces the text,
+// and clearing it takes the note away once the problem is fixed. The pictures of the index
+// entry N stand under "999/N", whoever finds the problem (a scene showing them, the game's
+// own check), so that one entry makes one note. Notes given without a key are keyed by their
+// own text.
 class ParentNotes : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     // one kind no longer finds.
     void clearOthers(const QString &prefix, const QSet<QString> &keep);
     bool has(const QString &key) const;
+    const QStringList &keys() const { return m_keys; }
+    static QString entryKey(const QString &folderNumber) { return QStringLiteral("999/") + folderNumber; }
 
     // The texts, oldest first.
     const QStringList &notes() const { return m_notes; }
