@@ -164,6 +164,16 @@ private Q_SLOTS:
         QVERIFY2(problems.front().text.startsWith(u"没有图片"_s), qPrintable(problems.front().text));
     }
 
+    // Without the speech model the game is played by mouse: --check says so.
+    void aMissingSpeechModel()
+    {
+        QTemporaryDir bare;
+        const QList<DataProblem> problems = datacheck::checkSpeechModel(ProgramFolder(bare.path()));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems.front().text.contains(u"语音识别模型没能载入"_s), qPrintable(problems.front().text));
+        QVERIFY(datacheck::checkSpeechModel(ProgramFolder(programDir())).isEmpty());
+    }
+
     void numberRanges_data()
     {
         QTest::addColumn<QList<int>>("numbers");

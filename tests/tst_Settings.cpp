@@ -100,8 +100,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("says");
-        QTest::newRow("a value that means nothing") << "# s\nsounds=maybe\n"_ba << u"miraduoka.ini:2: sounds 的值“maybe”既不是 on 也不是 off"_s;
-        QTest::newRow("a setting the game does not have") << "colour=red\n"_ba << u"miraduoka.ini:1: 游戏没有“colour=red”这项设置"_s;
+        QTest::newRow("a value that means nothing") << "# s\nsounds=maybe\n"_ba << u"miraduoka.ini 第 2 行：sounds 的值“maybe”既不是 on 也不是 off"_s;
+        QTest::newRow("a setting the game does not have") << "colour=red\n"_ba << u"miraduoka.ini 第 1 行：游戏没有“colour=red”这项设置"_s;
         QTest::newRow("over 64 KB") << QByteArray(70 * 1024, '#') << u"太大（70 KB，最多 64 KB）"_s;
     }
     void notesSayWhyAndWhere()

@@ -12,7 +12,9 @@
 #include "speech/ScreenSpeech.h"
 #include "speech/SpeechError.h"
 #include "speech/SpeechService.h"
+#include "speech/kws/KeywordDecoder.h"
 #include "speech/kws/KeywordList.h"
+#include "speech/kws/KeywordSpotterEngine.h"
 #include "speech/kws/PinyinTable.h"
 #include "ui/BrushFace.h"
 #include "ui/Design.h"
@@ -501,6 +503,20 @@ QList<DataProblem> checkCommandSets(const ProgramFolder &folder)
     return problems;
 }
 
+QList<DataProblem> checkSpeechModel(const ProgramFolder &folder)
+{
+    // Loaded as the game loads it, with the same checks of its files on the way.
+    const speech::KeywordSpotterConfig config = speech::KeywordSpotterConfig::inFolder(folder.path());
+    try {
+        speech::SpotterModel::load(speech::SpotterFiles{config.library, config.modelDir}, config.settings);
+    } catch (const speech::SpeechError &e) {
+        qCInfo(lcGame, "%s", qUtf8Printable(e.message()));
+        return {DataProblem{config.modelDir, 0, u"语音识别模型没能载入，游戏听不到孩子说话，只能用鼠标玩（详情在日志里）"_s,
+                            u"model"_s}};
+    }
+    return {};
+}
+
 QList<DataProblem> checkFont(const ProgramFolder &folder)
 {
     const QString path = folder.file(QString::fromLatin1(brushface::FileName));
@@ -525,6 +541,7 @@ QList<DataProblem> findDataProblems(const ProgramFolder &folder)
 {
     QList<DataProblem> problems = datacheck::checkCommandSets(folder);
     problems += datacheck::checkUnusedCommandSets(folder);
+    problems += datacheck::checkSpeechModel(folder);
     problems += datacheck::checkFont(folder);
     problems += datacheck::checkIndex(folder);
     return problems;

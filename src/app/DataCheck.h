@@ -11,7 +11,7 @@
 
 // What a parent's edit of the program folder (or of their own folder over it) would do to the
 // game, found by reading it as the game does: the command sets of the four speech screens and
-// the readings the spotter would take from them, the brush font, the picture index line by
+// the readings the spotter would take from them, the speech model, the brush font, the picture index line by
 // line, and the nine pictures of every entry through the game's own picture reader. Every
 // part is linear in the size of what it reads.
 struct DataProblem
@@ -46,6 +46,8 @@ QList<DataProblem> checkUnusedCommandSets(const ProgramFolder &folder);
 // The command sets of the four speech screens: each is there, can be read, holds its
 // screen's words, and every reading written in it can be said with the speech model.
 QList<DataProblem> checkCommandSets(const ProgramFolder &folder);
+// The keyword spotter's model and library, loaded as the game loads them.
+QList<DataProblem> checkSpeechModel(const ProgramFolder &folder);
 // The brush font of the big word, read as the game reads it.
 QList<DataProblem> checkFont(const ProgramFolder &folder);
 

@@ -81,7 +81,7 @@ Settings Settings::fromFile(const QString &path, QStringList *notes)
         const qsizetype equals = line.indexOf(u'=');
         const QString key = line.left(equals).trimmed().toLower();
         const QString value = equals < 0 ? QString() : line.mid(equals + 1);
-        const QString where = u"%1:%2: "_s.arg(path).arg(lineNumber);
+        const QString where = u"%1 第 %2 行："_s.arg(path).arg(lineNumber);
         if (key == u"sounds") {
             const Result<bool> on = parseSwitch(value);
             if (on)
