@@ -208,6 +208,27 @@ private Q_SLOTS:
         QVERIFY2(!run.out.contains(u"一切正常"_s), qPrintable(run.out));
     }
 
+    // Without FOLDER: a parent's folder that is not there is no problem (the program folder is
+    // checked alone); something else under its name cannot be checked.
+    void theParentsOwnFolder()
+    {
+        QTemporaryDir home;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, home.path());
+        process.setProcessEnvironment(environment);
+        process.start(programDir() + u"/miraduoka"_s, {u"--check"_s});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QFile file(home.filePath(u"miraduoka"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        process.start(programDir() + u"/miraduoka"_s, {u"--check"_s});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(process.readAllStandardError().contains("不是文件夹"));
+    }
+
 private:
     static int lineOfPron(const QString &path)
     {

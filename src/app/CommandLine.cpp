@@ -70,7 +70,7 @@ CommandLine CommandLine::parse(const QString &programName, const QStringList &ar
         } else if (a == u"--add-pictures") {
             // Everything after the word is a picture, whatever its name looks like.
             if (i + 1 >= arguments.size())
-                return printed(u"%1: --add-pictures 要一个词和图片，比如 %1 --add-pictures 老虎 a.jpg b.png\n"_s.arg(name), true, 2);
+                return printed(u"%1: --add-pictures 要一个词和图片，比如 %1 --add-pictures 老虎 a.jpg b.png\n请试试 Try '%1 --help'.\n"_s.arg(name), true, 2);
             line.task = Task::AddPictures;
             line.pictureWord = arguments[i + 1];
             line.pictureFiles = arguments.mid(i + 2);

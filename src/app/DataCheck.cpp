@@ -555,8 +555,11 @@ QString problemLine(const DataProblem &p)
 int checkData(const QString &folder)
 {
     QTextStream out(stdout);
-    if (!folder.isEmpty()) {
-        if (const QString why = datacheck::whyNotCheckable(folder); !why.isEmpty()) {
+    // A FOLDER named must be there; the parent's own folder need not be, but when something
+    // stands under its name, it must be a folder that can be read.
+    const QString own = folder.isEmpty() ? ProgramFolder::userFolder() : folder;
+    if (!folder.isEmpty() || QFileInfo(own).exists() || QFileInfo(own).isSymLink()) {
+        if (const QString why = datacheck::whyNotCheckable(own); !why.isEmpty()) {
             QTextStream(stderr) << u"无法检查 Cannot check: "_s << why << Qt::endl;
             return 2;
         }

@@ -238,6 +238,9 @@ void Game::watchUsersFolder()
     // files whose contents matter. Only what is there can be watched; what appears later is
     // seen through its folder.
     QStringList paths{own, own + u"/999"_s, own + u"/fonts"_s, own + u"/pictext.ini"_s};
+    // A parent's folder made while the game runs (by --add-pictures) is seen from above.
+    if (!QFileInfo::exists(own))
+        paths << QFileInfo(own).path();
     const QStringList entries = m_folder.userEntries(u"999"_s);
     // A parent's folder of 100,000 picture folders is not watched one by one.
     if (entries.size() <= 200) {
