@@ -94,5 +94,21 @@ int main(int argc, char *argv[])
     const QList<DataProblem> problems = findDataProblems(ProgramFolder(program, checked.path()));
     std::printf("--check of a %lld KB index: %.3f s, %lld lines\n", qlonglong(text.size() / 1024), timer.nsecsElapsed() / 1e9,
                 qlonglong(problems.size()));
+
+    // The same index as the parent's, read by the game each time a screen opens.
+    {
+        NoMessages messages;
+        DesktopShell shell;
+        NoSounds sounds;
+        Game game(ProgramFolder(program, checked.path()), Settings{}, {messages, shell, sounds});
+        game.screens().setFullScreen(false);
+        game.speech().installRecognizer(u"TextEngine 中文 (Mandarin)"_s, [] { return std::make_unique<speech::TextEngine>(); });
+        game.start();
+        QElapsedTimer opening;
+        opening.start();
+        game.screens().show(u"Form2"_s);
+        std::printf("animals scene opened with that index as the parent's: %.3f s\n", opening.nsecsElapsed() / 1e9);
+        game.screens().unloadAll();
+    }
     return 0;
 }
