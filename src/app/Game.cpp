@@ -21,10 +21,9 @@
 
 #include <QApplication>
 #include <QDir>
-
-#include <algorithm>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +60,6 @@ Game::Game(const ProgramFolder &folder, const Settings &settings, Outlets outlet
     connect(&m_speech, &speech::SpeechService::deviceNotice, this, [](const QString &note) {
         qCInfo(lcGame, "%s", qUtf8Printable(note));
     });
-    // Without the brush face the big word is written in Kai: no reason to stop the game.
     // A parent who fixes a file while the game runs sees the note go; one who breaks one sees
     // it come. A save is often several changes in a row: they are taken together.
     m_recheckSoon.setSingleShot(true);
@@ -71,7 +69,8 @@ Game::Game(const ProgramFolder &folder, const Settings &settings, Outlets outlet
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_recheckSoon, qOverload<>(&QTimer::start));
     connect(&m_screens, &ScreenRegistry::shown, this, &Game::recheckNotes);
 
-    // One that is there and cannot be used (a pipe, a damaged file) is a parent's to fix.
+    // Without the brush face the big word is written in Kai: no reason to stop the game. One
+    // that is there and cannot be used (a pipe, a damaged file) is a parent's to fix.
     const QString face = m_folder.file(QString::fromLatin1(brushface::FileName));
     if (const Result<> loaded = brushface::load(face); !loaded) {
         qCInfo(lcGame, "%s", qUtf8Printable(loaded.problem()));
