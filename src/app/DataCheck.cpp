@@ -566,7 +566,8 @@ int checkData(const QString &folder)
     }
     const ProgramFolder data = folder.isEmpty() ? ProgramFolder::ofExecutable()
                                                 : ProgramFolder(QCoreApplication::applicationDirPath(), QFileInfo(folder).absoluteFilePath());
-    out << u"检查 Checking: "_s << data.path() << u" + "_s << data.userPath() << Qt::endl;
+    out << u"检查 Checking: "_s << data.path() << u" + "_s << data.userPath()
+        << (QFileInfo::exists(data.userPath()) ? QString() : u"（还没有这个文件夹 not there yet）"_s) << Qt::endl;
     const QList<DataProblem> problems = findDataProblems(data);
     for (const DataProblem &p : problems)
         out << problemLine(p) << u'\n';
