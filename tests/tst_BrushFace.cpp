@@ -9,7 +9,10 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +35,34 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(brushface::load(fontFile()), qPrintable(fontFile())); }
+
+    // A named pipe under the font's name is refused unopened: the game does not hang on it.
+    // A file that is no font is refused too; the big word is then written in Kai.
+    void aFontThatIsNoFontIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("named pipe") << u"fifo"_s << u"命名管道"_s;
+        QTest::newRow("not a font") << u"text"_s << u"不是能用的字体文件"_s;
+        QTest::newRow("missing") << u"missing"_s << u"文件不存在"_s;
+    }
+    void aFontThatIsNoFontIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"MaShanZheng-Regular.ttf"_s);
+        if (kind == u"fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        if (kind == u"text") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("no font at all");
+        }
+        const Result<> loaded = brushface::load(path);
+        QVERIFY(!loaded);
+        QVERIFY2(loaded.problem().contains(says), qPrintable(loaded.problem()));
+    }
 
     void holdsEveryCharacterOfTheGame()
     {

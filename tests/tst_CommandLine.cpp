@@ -42,6 +42,8 @@ private Q_SLOTS:
                                            << -1 << QString() << 2;
         QTest::newRow("a word that is no option") << u"miraduoka"_s << QStringList{u"老虎"_s} << int(T::Print) << false
                                                   << -1 << QString() << 2;
+        QTest::newRow("add pictures without a word") << u"miraduoka"_s << QStringList{u"--add-pictures"_s} << int(T::Print)
+                                                     << false << -1 << QString() << 2;
         QTest::newRow("Qt's own options are left to Qt") << u"miraduoka"_s
                                                          << QStringList{u"-platform"_s, u"offscreen"_s, u"--no-sounds"_s}
                                                          << int(T::Play) << false << 0 << QString() << 0;
@@ -69,11 +71,20 @@ private Q_SLOTS:
         }
     }
 
+    // Everything after the word is a picture, even a name that looks like an option.
+    void addPictures()
+    {
+        const CommandLine line = CommandLine::parse(u"miraduoka"_s, {u"--add-pictures"_s, u"老虎"_s, u"a.jpg"_s, u"-b.png"_s});
+        QCOMPARE(line.task, CommandLine::Task::AddPictures);
+        QCOMPARE(line.pictureWord, u"老虎"_s);
+        QCOMPARE(line.pictureFiles, (QStringList{u"a.jpg"_s, u"-b.png"_s}));
+    }
+
     // The help names every option and where the settings live.
     void helpNamesTheSettingsFile()
     {
         const QString help = CommandLine::helpText(u"miraduoka"_s, u"/home/a/.config/miraduoka/miraduoka.ini"_s);
-        for (const QString &option : {u"--no-sounds"_s, u"--typed"_s, u"--check"_s, u"--version"_s, u"--help"_s,
+        for (const QString &option : {u"--no-sounds"_s, u"--typed"_s, u"--check"_s, u"--add-pictures"_s, u"--version"_s, u"--help"_s,
                                       u"/home/a/.config/miraduoka/miraduoka.ini"_s, u"sounds=off"_s})
             QVERIFY2(help.contains(option), qPrintable(option));
     }

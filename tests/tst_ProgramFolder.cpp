@@ -78,6 +78,29 @@ private Q_SLOTS:
         QCOMPARE(pictures, (QStringList{u"1"_s, u"70"_s}));
     }
 
+    // The XDG rules: a relative value is invalid and ignored, an absolute one is used.
+    void xdgHomes_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("data");
+        QTest::newRow("absolute") << "/srv/home/data"_ba << u"/srv/home/data"_s;
+        QTest::newRow("relative") << "data"_ba << QDir::homePath() + u"/.local/share"_s;
+        QTest::newRow("dot") << "./data"_ba << QDir::homePath() + u"/.local/share"_s;
+        QTest::newRow("empty") << ""_ba << QDir::homePath() + u"/.local/share"_s;
+    }
+    void xdgHomes()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, data);
+        const QByteArray old = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", value);
+        const QString home = ProgramFolder::dataHome();
+        const QString user = ProgramFolder::userFolder();
+        qputenv("XDG_DATA_HOME", old);
+        QCOMPARE(home, data);
+        QCOMPARE(user, data + u"/miraduoka"_s);
+    }
+
     // What the game runs comes from the program folder only.
     void theProgramsOwnParts()
     {

@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/Settings.h"
+#include "support/DataFixture.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +95,79 @@ private Q_SLOTS:
         QCOMPARE(notes.size(), 1);
     }
 
+    // The parent reads why their settings do not hold, in Chinese, with the file and line.
+    void notesSayWhyAndWhere_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a value that means nothing") << "# s\nsounds=maybe\n"_ba << u"miraduoka.ini 第 2 行：sounds 的值“maybe”既不是 on 也不是 off"_s;
+        QTest::newRow("a setting the game does not have") << "colour=red\n"_ba << u"miraduoka.ini 第 1 行：游戏没有“colour=red”这项设置"_s;
+        QTest::newRow("over 64 KB") << QByteArray(70 * 1024, '#') << u"太大（70 KB，最多 64 KB）"_s;
+    }
+    void notesSayWhyAndWhere()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, says);
+        QStringList notes;
+        Settings::fromFile(write(text), &notes);
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes.front().contains(says), qPrintable(notes.front()));
+    }
+
+    // A home folder that cannot be written: a note, and no file left behind.
+    void aFailedWriteLeavesNoFile()
+    {
+        const QString folder = m_dir.filePath(u"locked"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const QString path = folder + u"/miraduoka.ini"_s;
+        QStringList notes;
+        {
+            UnreadableFile::AsOthers asOthers; // root may write anywhere
+            chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+            chmod(QFile::encodeName(folder).constData(), 0555);
+            QCOMPARE(Settings::fromFile(path, &notes).sounds, true);
+        }
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes.front().contains(u"没能写进去"_s), qPrintable(notes.front()));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // A full disk: the write fails at the disk, and no empty file is renamed into place. Made
+    // with a tiny file system of the test's own (a user namespace, where the machine allows).
+    void aFullDiskLeavesNoEmptyFile()
+    {
+        if (QStandardPaths::findExecutable(u"unshare"_s).isEmpty())
+            QSKIP("unshare is not installed");
+        QProcess probe;
+        probe.start(u"unshare"_s, {u"-rm"_s, u"true"_s});
+        if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
+            QSKIP("user namespaces are not allowed here: no small file system can be made");
+        const QString home = m_dir.filePath(u"full"_s);
+        QVERIFY(QDir().mkpath(home));
+        // The child fills the file system, then starts as a game does.
+        const QString script = u"mount -t tmpfs -o size=8k tmpfs '%1' && mkdir '%1/miraduoka' && "
+                               "head -c 65536 /dev/zero > '%1/fill' 2>/dev/null; "
+                               "XDG_CONFIG_HOME='%1' '%2' --settings-probe; ls -la '%1/miraduoka'"_s
+                                   .arg(home, QCoreApplication::applicationFilePath());
+        QProcess child;
+        child.start(u"unshare"_s, {u"-rm"_s, u"sh"_s, u"-c"_s, script});
+        QVERIFY(child.waitForFinished(30000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+        QVERIFY2(out.contains(u"没能写进去"_s) || out.contains(u"写进去又读出来不一样"_s), qPrintable(out));
+        QVERIFY2(!out.contains(u"miraduoka.ini"_s.prepend(u' ')), qPrintable(out));
+    }
+
+    // XDG homes that are relative paths are invalid and ignored.
+    void aRelativeConfigHomeIsIgnored()
+    {
+        const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", "relative/config");
+        const QString file = Settings::defaultFile();
+        qputenv("XDG_CONFIG_HOME", old);
+        QCOMPARE(file, QDir::homePath() + u"/.config/miraduoka/miraduoka.ini"_s);
+    }
+
     void switches_data()
     {
         QTest::addColumn<QString>("text");
@@ -114,5 +190,18 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettings)
+int main(int argc, char *argv[])
+{
+    // The test's own child in a full file system: reads the settings as the game does.
+    if (argc == 2 && qstrcmp(argv[1], "--settings-probe") == 0) {
+        QStringList notes;
+        Settings::fromFile(Settings::defaultFile(), &notes);
+        for (const QString &note : notes)
+            std::fputs(qPrintable(note + u'\n'), stdout);
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_Settings.moc"

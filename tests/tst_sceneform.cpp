@@ -538,7 +538,10 @@ void TestSceneForm::theUsersOwnPicturesAndWords()
     QCOMPARE(shownPictures(scene), folderPictures(4));
     m_game->say(u"狮子"_s); // not in the user's command set: not heard
     QCOMPARE(scene->Label1()->text(), u"黑熊"_s);
-    QVERIFY(m_game->game->notes().notes().isEmpty());
+    // The pictures are well; the index of two entries leaves the other words without any,
+    // which the game's check of the parent's files names.
+    const QString notes = m_game->game->notes().notes().join(u'\n');
+    QVERIFY2(!notes.contains(u"999/70"_s) && !notes.contains(u"999/4"_s), qPrintable(notes));
 }
 
 void TestSceneForm::fewerThanNinePicturesFillTheGrid_data()
@@ -585,7 +588,12 @@ void TestSceneForm::fewerThanNinePicturesFillTheGrid()
         numbers << (scene->Image7(i)->picture().isNull() ? -1 : (middle(scene->Image7(i)->picture()).green() + 10) / 20);
     QCOMPARE(numbers, shown);
     // One note for the entry, naming the parent's folder where it lives, not the program's.
-    const QStringList notes = m_game->game->notes().notes();
+    // (The game's own check adds notes for the scene's other words, which have no entry here.)
+    QStringList notes;
+    for (const QString &text : m_game->game->notes().notes()) {
+        if (text.contains(u"999/70"_s))
+            notes << text;
+    }
     QCOMPARE(notes.size(), 1);
     QVERIFY2(notes.first().contains(m_game->folder.userDir.path() + u"/999/70："_s), qPrintable(notes.first()));
     for (const QString &part : note)

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void aSetThatCannotBeUsedKeepsItsPlace_data();
     void aSetThatCannotBeUsedKeepsItsPlace();
     void shutDownStopsListening();
+    void theUsersSetsKeepTheScreens_data();
+    void theUsersSetsKeepTheScreens();
 
 private:
     void installRecognisers(const QStringList &descriptions);
@@ -228,6 +230,39 @@ void TestScreenSpeech::shutDownStopsListening()
     QVERIFY(m_engine->phrases().isEmpty());
     m_engine->say(u"动物"_s);
     QCOMPARE(m_heard, QStringList());
+}
+
+// A parent's set replaces the program's of the same name, letter case ignored; one of any
+// other name, even one that sorts first, is never used and shifts no screen.
+void TestScreenSpeech::theUsersSetsKeepTheScreens_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("heard"); // by the screens at positions 0 to 3
+    QTest::addColumn<bool>("unused");
+    QTest::newRow("the same name") << u"b.xml"_s << QStringList{u"A"_s, u"mine"_s, u"C"_s, u"D"_s} << false;
+    QTest::newRow("the same name in capitals") << u"B.XML"_s << QStringList{u"A"_s, u"mine"_s, u"C"_s, u"D"_s} << false;
+    QTest::newRow("a name before all") << u"0_mine.xml"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s} << true;
+    QTest::newRow("a second copy under another name") << u"a 我的.xml"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s} << true;
+}
+void TestScreenSpeech::theUsersSetsKeepTheScreens()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, heard);
+    QFETCH(bool, unused);
+    installRecognisers({u"TextEngine 中文"_s});
+    for (const char *set : {"a", "b", "c", "d"})
+        m_folder->write(QString::fromLatin1(set) + u".xml"_s, commandSet({QString::fromLatin1(set).toUpper()}));
+    m_folder->writeUsers(name, commandSet({u"mine"_s}));
+    for (int position = 0; position < 4; ++position) {
+        const auto screen = setUpScreen(position);
+        QVERIFY(screen->isListening());
+        QCOMPARE(screen->commandSets(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+        QCOMPARE(screen->unusedCommandSets(), unused ? QStringList{m_folder->userDir.filePath(name)} : QStringList());
+        m_heard.clear();
+        for (const QString &w : {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"mine"_s})
+            m_engine->say(w);
+        QCOMPARE(m_heard, QStringList{heard[position]});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestScreenSpeech)

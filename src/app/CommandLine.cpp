@@ -35,7 +35,8 @@ QString CommandLine::helpText(const QString &programName, const QString &setting
            u"  --no-sounds       听懂时不发出小声音 (no little sound when a word is understood)\n"
            u"  --sounds          听懂时发出小声音 (the default)\n"
            u"  --typed           用键盘代替麦克风：每行输入算说了一句话 (typed lines instead of a microphone)\n"
-           u"  --check [FOLDER]  检查图片和词语，列出每个问题 (check pictures and words; exit status 0 when all is well)\n"
+           u"  --add-pictures 词语 图片…  把最多 9 张自己的图片给这个词 (own pictures for a word, e.g. --add-pictures 老虎 a.jpg b.png)\n"
+           u"  --check [FOLDER]  检查图片和词语，列出每个问题 (check pictures and words; exit status 0 when all is well, 2 when FOLDER cannot be checked)\n"
            u"  --version         版本 (the version)\n"
            u"  -h, --help        这段说明 (this text)\n"
            u"\n"
@@ -66,6 +67,14 @@ CommandLine CommandLine::parse(const QString &programName, const QStringList &ar
             line.task = Task::Check;
             if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-'))
                 line.checkFolder = arguments[++i];
+        } else if (a == u"--add-pictures") {
+            // Everything after the word is a picture, whatever its name looks like.
+            if (i + 1 >= arguments.size())
+                return printed(u"%1: --add-pictures 要一个词和图片，比如 %1 --add-pictures 老虎 a.jpg b.png\n请试试 Try '%1 --help'.\n"_s.arg(name), true, 2);
+            line.task = Task::AddPictures;
+            line.pictureWord = arguments[i + 1];
+            line.pictureFiles = arguments.mid(i + 2);
+            return line;
         } else if (QtOptionsWithValue.contains(a) && i + 1 < arguments.size()) {
             ++i;
         } else if (QtSwitches.contains(a)) {

@@ -12,12 +12,14 @@
 // that --help, --version and --check work without a display.
 struct CommandLine
 {
-    enum class Task { Play, Check, Print };
+    enum class Task { Play, Check, AddPictures, Print };
     Task task = Task::Play;
 
     bool typed = false;           // typed words instead of a microphone
     std::optional<bool> sounds;   // --sounds or --no-sounds, over the settings file
     QString checkFolder;          // --check [FOLDER]; empty: the folders the game reads
+    QString pictureWord;          // --add-pictures WORD FILE...
+    QStringList pictureFiles;
 
     // For Task::Print: what to print, where, and the exit status.
     QString text;

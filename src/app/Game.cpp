@@ -9,6 +9,7 @@
 #include "DataCheck.h"
 #include "Form1.h"
 #include "ModalMessages.h"
+#include "OwnPictures.h"
 #include "TypedWords.h"
 #include "core/SoundEffects.h"
 #include "help/HelpForm.h"
@@ -19,8 +20,10 @@
 #include "ui/BrushFace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -57,8 +60,23 @@ Game::Game(const ProgramFolder &folder, const Settings &settings, Outlets outlet
     connect(&m_speech, &speech::SpeechService::deviceNotice, this, [](const QString &note) {
         qCInfo(lcGame, "%s", qUtf8Printable(note));
     });
-    // Without the brush face the big word is written in Kai: no reason to stop the game.
-    brushface::load(m_folder.file(QString::fromLatin1(brushface::FileName)));
+    // A parent who fixes a file while the game runs sees the note go; one who breaks one sees
+    // it come. A save is often several changes in a row: they are taken together.
+    m_recheckSoon.setSingleShot(true);
+    m_recheckSoon.setInterval(300);
+    connect(&m_recheckSoon, &QTimer::timeout, this, &Game::recheckNotes);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_recheckSoon, qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_recheckSoon, qOverload<>(&QTimer::start));
+    connect(&m_screens, &ScreenRegistry::shown, this, &Game::recheckNotes);
+
+    // Without the brush face the big word is written in Kai: no reason to stop the game. One
+    // that is there and cannot be used (a pipe, a damaged file) is a parent's to fix.
+    const QString face = m_folder.file(QString::fromLatin1(brushface::FileName));
+    if (const Result<> loaded = brushface::load(face); !loaded) {
+        qCInfo(lcGame, "%s", qUtf8Printable(loaded.problem()));
+        if (QFileInfo(face).exists() || QFileInfo(face).isSymLink())
+            m_notes.set(u"font"_s, loaded.problem());
+    }
 }
 
 Game::~Game()
@@ -79,8 +97,19 @@ int Game::run(int argc, char *argv[])
         return line.exitCode;
     }
     if (line.task == CommandLine::Task::Check) {
-        QCoreApplication app(argc, argv);
+        // The brush font is tried as the game loads it, which takes a GUI application; no
+        // window opens, so no display is needed.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
         return checkData(line.checkFolder);
+    }
+
+    if (line.task == CommandLine::Task::AddPictures) {
+        QCoreApplication app(argc, argv);
+        const ownpictures::Outcome added = ownpictures::add(ProgramFolder::ofExecutable(), line.pictureWord, line.pictureFiles);
+        std::fputs(added.report.toLocal8Bit().constData(), added.status == 2 ? stderr : stdout);
+        return added.status;
     }
 
     QApplication app(argc, argv);
@@ -92,8 +121,6 @@ int Game::run(int argc, char *argv[])
 
     QStringList notes;
     Settings settings = Settings::fromFile(Settings::defaultFile(), &notes);
-    for (const QString &note : std::as_const(notes))
-        qCWarning(lcGame, "%s", qUtf8Printable(note));
     if (line.sounds)
         settings.sounds = *line.sounds;
 
@@ -101,6 +128,7 @@ int Game::run(int argc, char *argv[])
     DesktopShell shell;
     ChimeSounds sounds;
     Game game(ProgramFolder::ofExecutable(), settings, {messages, shell, sounds});
+    game.setSettingsNotes(notes);
     QObject::connect(&game, &Game::over, &app, &QApplication::quit, Qt::QueuedConnection);
     game.listenWith(line.typed ? Ears::Typed : Ears::Microphone);
     game.start();
@@ -128,6 +156,101 @@ void Game::listenWith(Ears ears)
 void Game::start()
 {
     m_screens.show(u"Form1"_s);
+}
+
+namespace {
+
+// Where a problem is, as a parent reads it: "~/.local/share/miraduoka/pictext.ini 第 5 行".
+QString noteText(const DataProblem &p)
+{
+    QString file = p.file;
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && home != u"/" && file.startsWith(home + u'/'))
+        file = u'~' + file.mid(home.size());
+    return file + (p.line > 0 ? u" 第 %1 行"_s.arg(p.line) : QString()) + u"："_s + p.text;
+}
+
+} // namespace
+
+void Game::setSettingsNotes(const QStringList &notes)
+{
+    QSet<QString> keep;
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        const QString key = u"settings/%1"_s.arg(i);
+        m_notes.set(key, notes.at(i));
+        keep.insert(key);
+    }
+    m_notes.clearOthers(u"settings/"_s, keep);
+}
+
+void Game::recheckNotes()
+{
+    m_recheckSoon.stop();
+    // Entries that have a note, whoever gave it, are judged again in full: a picture that
+    // became readable takes its note away.
+    datacheck::IndexScope scope;
+    scope.allEntries = false;
+    scope.parentsOnly = true;
+    scope.decode = false;
+    for (const QString &key : m_notes.keys()) {
+        if (key.startsWith(u"999/"_s))
+            scope.decoded.insert(key.mid(4));
+    }
+    QList<DataProblem> problems = datacheck::checkIndex(m_folder, scope);
+    problems += datacheck::checkUnusedCommandSets(m_folder);
+    // What the parent most likely just did comes first: the pictures of an entry, then a line
+    // of the index; the words that have no entry at all last.
+    const auto rank = [](const DataProblem &p) {
+        return p.key.startsWith(u"999/"_s) ? 0 : p.line > 0 ? 1 : p.key.startsWith(u"word:"_s) ? 3 : 2;
+    };
+    std::stable_sort(problems.begin(), problems.end(), [&](const DataProblem &a, const DataProblem &b) { return rank(a) < rank(b); });
+
+    QSet<QString> keep;
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        const DataProblem &p = problems.at(i);
+        const bool entry = p.key.startsWith(u"999/"_s);
+        if (i == MostCheckNotes && problems.size() > MostCheckNotes + 1) {
+            m_notes.set(u"check/more"_s, u"还有 %1 个问题：请运行 miraduoka --check"_s.arg(problems.size() - MostCheckNotes));
+            keep.insert(u"check/more"_s);
+            // An entry's note stays while its problem does.
+            for (qsizetype j = i; j < problems.size(); ++j) {
+                if (problems.at(j).key.startsWith(u"999/"_s) && m_notes.has(problems.at(j).key))
+                    keep.insert(problems.at(j).key);
+            }
+            break;
+        }
+        const QString key = entry ? p.key : u"check/"_s + p.key;
+        m_notes.set(key, noteText(p));
+        keep.insert(key);
+    }
+    m_notes.clearOthers(u"check/"_s, keep);
+    m_notes.clearOthers(u"999/"_s, keep);
+    watchUsersFolder();
+}
+
+void Game::watchUsersFolder()
+{
+    const QString own = m_folder.userPath();
+    if (own.isEmpty())
+        return;
+    // The folders whose names change when a parent adds, removes or renames a file, and the
+    // files whose contents matter. Only what is there can be watched; what appears later is
+    // seen through its folder.
+    QStringList paths{own, own + u"/999"_s, own + u"/fonts"_s, own + u"/pictext.ini"_s};
+    // A parent's folder made while the game runs (by --add-pictures) is seen from above.
+    if (!QFileInfo::exists(own))
+        paths << QFileInfo(own).path();
+    const QStringList entries = m_folder.userEntries(u"999"_s);
+    // A parent's folder of 100,000 picture folders is not watched one by one.
+    if (entries.size() <= 200) {
+        for (const QString &name : entries)
+            paths << own + u"/999/"_s + name;
+    }
+    paths.removeIf([this](const QString &path) {
+        return m_watcher.files().contains(path) || m_watcher.directories().contains(path) || !QFileInfo::exists(path);
+    });
+    if (!paths.isEmpty())
+        m_watcher.addPaths(paths);
 }
 
 Screen *Game::createScreen(const QString &name)

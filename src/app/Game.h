@@ -9,7 +9,9 @@
 #include "core/ProgramFolder.h"
 #include "speech/SpeechService.h"
 
+#include <QFileSystemWatcher>
 #include <QObject>
+#include <QTimer>
 
 class MessageSink;
 class Shell;
@@ -49,12 +51,21 @@ public:
     // Loads and shows the main menu.
     void start();
 
+    // The notes of the parent's own files checked again: what is fixed leaves, what is new
+    // comes. Runs whenever a screen opens and shortly after a file of the parent's folder
+    // changes; the settings' notes are given once, as the settings are read once.
+    void recheckNotes();
+    void setSettingsNotes(const QStringList &notes);
+    // Past this many problems of the parent's files, the rest are summed up in one note.
+    static constexpr int MostCheckNotes = 5;
+
 Q_SIGNALS:
     // The last screen was unloaded.
     void over();
 
 private:
     Screen *createScreen(const QString &name);
+    void watchUsersFolder();
 
     ProgramFolder m_folder;
     Settings m_settings;
@@ -63,4 +74,6 @@ private:
     // Screens hold contexts on the service: it goes after them.
     speech::SpeechService m_speech;
     ScreenRegistry m_screens;
+    QFileSystemWatcher m_watcher;
+    QTimer m_recheckSoon;
 };

@@ -4,15 +4,18 @@
 #include "Settings.h"
 
 #include "core/DataFile.h"
+#include "core/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
+#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "miraduoka.settings", QtInfoMsg)
 
 constexpr qint64 MaxSettingsBytes = 64 * 1024;
 
@@ -32,35 +35,40 @@ Result<bool> Settings::parseSwitch(const QString &text)
         return true;
     if (t == u"no" || t == u"off" || t == u"false" || t == u"0")
         return false;
-    return Result<bool>::failure(u"\"%1\" is neither on nor off"_s.arg(text.trimmed()));
+    return Result<bool>::failure(u"“%1”既不是 on 也不是 off"_s.arg(text.trimmed().left(40)));
 }
 
 QString Settings::defaultFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/miraduoka/miraduoka.ini"_s;
+    return ProgramFolder::configHome() + u"/miraduoka/miraduoka.ini"_s;
 }
 
 Settings Settings::fromFile(const QString &path, QStringList *notes)
 {
     Settings settings;
-    const auto note = [notes, &path](const QString &text) {
+    const auto note = [notes](const QString &text) {
+        qCWarning(lcSettings, "%s", qUtf8Printable(text));
         if (notes)
-            *notes << path + u": "_s + text;
+            *notes << text;
     };
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
         // Written once, with the defaults; a home folder that cannot be written is no reason
         // to stop.
-        QDir().mkpath(info.absolutePath());
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(defaultText(settings).toUtf8()) < 0 || !file.commit())
-            note(u"cannot be written: "_s + file.errorString());
+        if (const Result<> written = DataFile::write(path, defaultText(settings).toUtf8()); !written)
+            note(u"设置文件 "_s + written.problem() + u"；游戏用默认设置"_s);
         return settings;
     }
     // A pipe or a device would never end; the settings are a few short lines.
     const DataFile::Contents file = DataFile::read(path, MaxSettingsBytes);
+    if (file.refusal == DataFile::Contents::Refusal::TooLarge) {
+        note(u"设置文件 %1 太大（%2 KB，最多 %3 KB），没有读；游戏用默认设置"_s.arg(path)
+                 .arg((file.size + 1023) / 1024)
+                 .arg(MaxSettingsBytes / 1024));
+        return settings;
+    }
     if (!file.ok()) {
-        note(u"cannot be read (%1); the defaults hold"_s.arg(file.reason));
+        note(u"设置文件 %1 读不了（%2）；游戏用默认设置"_s.arg(path, file.plainReason));
         return settings;
     }
     const QByteArray &text = file.bytes;
@@ -73,14 +81,15 @@ Settings Settings::fromFile(const QString &path, QStringList *notes)
         const qsizetype equals = line.indexOf(u'=');
         const QString key = line.left(equals).trimmed().toLower();
         const QString value = equals < 0 ? QString() : line.mid(equals + 1);
+        const QString where = u"%1 第 %2 行："_s.arg(path).arg(lineNumber);
         if (key == u"sounds") {
             const Result<bool> on = parseSwitch(value);
             if (on)
                 settings.sounds = *on;
             else
-                note(u"line %1: sounds: %2; it stays %3"_s.arg(lineNumber).arg(on.problem(), settings.sounds ? u"on"_s : u"off"_s));
+                note(where + u"sounds 的值%1，小声音照旧%2"_s.arg(on.problem(), settings.sounds ? u"开着"_s : u"关着"_s));
         } else {
-            note(u"line %1: \"%2\" is no setting of the game"_s.arg(lineNumber).arg(line.left(40)));
+            note(where + u"游戏没有“%1”这项设置（只有 sounds=on 或 sounds=off）"_s.arg(line.left(40)));
         }
     }
     return settings;

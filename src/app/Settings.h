@@ -17,8 +17,10 @@ struct Settings
 
     // The file's settings over the defaults. A file that is not there is written with the
     // defaults, so that a parent finds the line to change; a value that means nothing keeps
-    // the default and is named in *notes, as is a file that cannot be read.
+    // the default and is named in *notes (in Chinese, with the file and line), as is a file that
+    // cannot be read or written.
     static Settings fromFile(const QString &path, QStringList *notes = nullptr);
+    // $XDG_CONFIG_HOME/miraduoka/miraduoka.ini (a relative value is ignored).
     static QString defaultFile();
 
     // "yes", "on", "true", "1" and "no", "off", "false", "0", in any letter case; nothing else.

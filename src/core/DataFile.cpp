@@ -3,7 +3,11 @@
 
 #include "DataFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,9 +22,32 @@ namespace DataFile {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcData, "miraduoka.data", QtInfoMsg)
+
 QString systemWords(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString plainWords(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return u"文件不存在"_s;
+    case ENOTDIR:
+        return u"路径里有一段不是文件夹"_s;
+    case EACCES:
+    case EPERM:
+        return u"没有读取权限"_s;
+    case ELOOP:
+        return u"链接绕成了圈"_s;
+    case ENAMETOOLONG:
+        return u"路径太长"_s;
+    case EIO:
+        return u"磁盘读不出来"_s;
+    default:
+        return u"读不出来"_s;
+    }
 }
 
 QString whatItIs(mode_t mode)
@@ -36,13 +63,22 @@ QString whatItIs(mode_t mode)
     return u"这不是普通文件"_s;
 }
 
-Contents refused(Contents::Refusal refusal, const QString &reason, qint64 size = 0)
+Contents refused(Contents::Refusal refusal, const QString &reason, qint64 size = 0, const QString &plain = QString())
 {
     Contents c;
     c.refusal = refusal;
     c.reason = reason;
+    c.plainReason = plain.isEmpty() ? reason : plain;
+    if (refusal == Contents::Refusal::TooLarge)
+        c.plainReason = u"文件太大（%1 KB）"_s.arg((size + 1023) / 1024);
     c.size = size;
     return c;
+}
+
+Contents failed(const QString &path, int error)
+{
+    qCInfo(lcData, "%s cannot be read: %s", qUtf8Printable(path), std::strerror(error));
+    return refused(Contents::Refusal::CannotOpen, systemWords(error), 0, plainWords(error));
 }
 
 class Descriptor
@@ -70,17 +106,17 @@ Contents read(const QString &path, qint64 maxBytes)
     // Looked at before opening: opening a device may already do something.
     struct stat before;
     if (::stat(name.constData(), &before) != 0)
-        return refused(Contents::Refusal::CannotOpen, systemWords(errno));
+        return failed(path, errno);
     if (!S_ISREG(before.st_mode))
         return refused(Contents::Refusal::NotAFile, whatItIs(before.st_mode));
 
     // Without blocking, and looked at again: the path may have been replaced in between.
     const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
-        return refused(Contents::Refusal::CannotOpen, systemWords(errno));
+        return failed(path, errno);
     struct stat opened;
     if (::fstat(fd.get(), &opened) != 0)
-        return refused(Contents::Refusal::CannotOpen, systemWords(errno));
+        return failed(path, errno);
     if (!S_ISREG(opened.st_mode))
         return refused(Contents::Refusal::NotAFile, whatItIs(opened.st_mode));
     if (opened.st_size > maxBytes)
@@ -100,7 +136,7 @@ Contents read(const QString &path, qint64 maxBytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return refused(Contents::Refusal::CannotOpen, systemWords(errno));
+            return failed(path, errno);
         if (n == 0)
             break;
         filled += n;
@@ -108,6 +144,33 @@ Contents read(const QString &path, qint64 maxBytes)
     c.bytes.truncate(filled);
     c.size = filled;
     return c;
+}
+
+Result<> write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Unbuffered, so that a write that fails is seen by the write itself and not lost in the
+    // flush on closing, after which the part written would be renamed into place.
+    QSaveFile file(path);
+    const auto failed = [&](const QString &detail) {
+        qCWarning(lcData, "%s cannot be written: %s", qUtf8Printable(path), qUtf8Printable(detail));
+        file.cancelWriting();
+        return Result<>::failure(u"%1 没能写进去（磁盘可能满了，或者文件夹不让写），原来的文件没有动"_s.arg(path));
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return failed(file.errorString());
+    if (!file.commit())
+        return failed(file.errorString());
+    // What was renamed into place must be what was written.
+    const Contents check = read(path, bytes.size() + 1);
+    if (!check.ok() || check.bytes != bytes) {
+        qCWarning(lcData, "%s did not keep what was written", qUtf8Printable(path));
+        QFile::remove(path);
+        return Result<>::failure(u"%1 写进去又读出来不一样（磁盘可能满了），已经删掉"_s.arg(path));
+    }
+    return {};
 }
 
 bool isSafeToRead(const QString &path)

@@ -5,8 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QSet>
 #include <QFileInfo>
-#include <QStandardPaths>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +39,29 @@ ProgramFolder ProgramFolder::ofExecutable()
 
 QString ProgramFolder::userFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/miraduoka"_s;
+    return dataHome() + u"/miraduoka"_s;
+}
+
+namespace {
+
+QString xdgHome(const char *variable, const QString &fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + u'/' + fallback;
+}
+
+} // namespace
+
+QString ProgramFolder::dataHome()
+{
+    return xdgHome("XDG_DATA_HOME", u".local/share"_s);
+}
+
+QString ProgramFolder::configHome()
+{
+    return xdgHome("XDG_CONFIG_HOME", u".config"_s);
 }
 
 QString ProgramFolder::file(const QString &relative) const
@@ -67,15 +92,40 @@ QString ProgramFolder::programFile(const QString &relative) const
     return joined(m_path, relative);
 }
 
+namespace {
+
+// Every name of a folder, unsorted: QDir's own sorting stats every entry.
+QStringList namesIn(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        names << it.fileName();
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+QStringList ProgramFolder::programEntries(const QString &relativeFolder) const
+{
+    return namesIn(joined(m_path, relativeFolder));
+}
+
+QStringList ProgramFolder::userEntries(const QString &relativeFolder) const
+{
+    return m_userPath.isEmpty() ? QStringList() : namesIn(joined(m_userPath, relativeFolder));
+}
+
 QStringList ProgramFolder::entries(const QString &relativeFolder) const
 {
-    const auto filters = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
-    QStringList names = QDir(joined(m_path, relativeFolder)).entryList(filters, QDir::Name);
-    if (!m_userPath.isEmpty()) {
-        for (const QString &name : QDir(joined(m_userPath, relativeFolder)).entryList(filters, QDir::Name)) {
-            if (!names.contains(name))
-                names << name;
-        }
+    QStringList names = programEntries(relativeFolder);
+    const QSet<QString> known(names.cbegin(), names.cend());
+    for (const QString &name : userEntries(relativeFolder)) {
+        if (!known.contains(name))
+            names << name;
     }
     return names;
 }

@@ -18,6 +18,11 @@ public:
     static ProgramFolder ofExecutable();
     // The user's folder of the running user: ~/.local/share/miraduoka.
     static QString userFolder();
+    // $XDG_DATA_HOME or $XDG_CONFIG_HOME where it is an absolute path, else ~/.local/share or
+    // ~/.config: the XDG rules call a relative value invalid, to be ignored (it would mean a
+    // different folder for every folder the game is started from).
+    static QString dataHome();
+    static QString configHome();
 
     const QString &path() const { return m_path; }
     const QString &userPath() const { return m_userPath; }
@@ -31,8 +36,13 @@ public:
     // The program folder's own file, never the user's: for the parts the game runs (the
     // speech library), which a data folder must not replace.
     QString programFile(const QString &relative) const;
-    // The entries of a folder (relative, "" for the top) in either place, each name once.
+    // The entries of a folder (relative, "" for the top) in either place, each name once: the
+    // program folder's in name order, then the user's own that the program folder lacks.
+    // Linear in the number of entries, also for a user's folder of 100,000 files.
     QStringList entries(const QString &relativeFolder = QString()) const;
+    // The entries of one place only.
+    QStringList programEntries(const QString &relativeFolder = QString()) const;
+    QStringList userEntries(const QString &relativeFolder = QString()) const;
 
 private:
     QString m_path;

@@ -21,7 +21,7 @@ Text read(const QString &path)
     if (file.refusal == DataFile::Contents::Refusal::TooLarge)
         return {QString(), u"图片索引文件 "_s + path + u" 太大（%1 MB），不像图片索引"_s.arg(file.size / (1024 * 1024))};
     if (!file.ok())
-        return {QString(), u"无法打开图片索引文件 "_s + path + u"（"_s + file.reason + u"）"_s};
+        return {QString(), u"无法打开图片索引文件 "_s + path + u"（"_s + file.plainReason + u"）"_s};
     QByteArray bytes = file.bytes;
     // Saved as UTF-8 by a parent's editor: read as such. Chinese text in UTF-8 is almost never
     // also valid GBK of any sense, and GBK is almost never valid UTF-8.

@@ -144,6 +144,7 @@ void SceneForm::ShowItemPictures(const QString &word)
     const QString users = place.userPath().isEmpty() ? QString() : place.userPath() + u'/' + folder;
     m_pictureFolder = !users.isEmpty() && QFileInfo(users).isDir() ? users : place.path() + u'/' + folder;
     m_pictureWord = word;
+    m_pictureEntry = scenes::PictureIndex::folderName(entry.folder);
     scenes::PictureLoader::Request request{place, folder, {}, pictureScale()};
     for (int i = 0; i < 9; ++i) {
         const QPoint corner = Image7(i)->pos();
@@ -215,10 +216,14 @@ void SceneForm::finishPictures(const QList<scenes::PictureLoader::Slot> &slots)
         problems << u"第 %1 张图片无法显示：%2"_s.arg(numbers(it.value()), it.key());
     if (!shown.isEmpty() && shown.size() < 9)
         problems << u"现在重复显示已有的 %1 张"_s.arg(shown.size());
-    if (!problems.isEmpty()) {
-        environment().notes.add(u"“%1”的图片 %2：%3"_s.arg(m_pictureWord, QDir::toNativeSeparators(m_pictureFolder),
-                                                             problems.join(u"；"_s)));
-    }
+    // The entry's one note, shared with the game's own check of the parent's folder: it goes
+    // when the pictures are mended.
+    const QString key = ParentNotes::entryKey(m_pictureEntry);
+    if (problems.isEmpty())
+        environment().notes.clear(key);
+    else
+        environment().notes.set(key, u"“%1”的图片 %2：%3"_s.arg(m_pictureWord, QDir::toNativeSeparators(m_pictureFolder),
+                                                                 problems.join(u"；"_s)));
     Q_EMIT picturesShown();
 }
 

@@ -69,5 +69,6 @@ private:
     scenes::PictureLoader m_pictures;
     QString m_pictureWord; // the word whose pictures load
     QString m_pictureFolder; // where they are: the user's folder where it has that folder
+    QString m_pictureEntry; // the entry's folder number: its note stands under that key
     bool m_itemsClickable = false;
 };

@@ -6,6 +6,7 @@
 #include "SpeechLog.h"
 #include "core/MessageSink.h"
 
+#include <QHash>
 
 #include <algorithm>
 
@@ -35,34 +36,66 @@ ScreenSpeech::ScreenSpeech(SpeechService &service, MessageSink &messages, int co
 {
 }
 
-void ScreenSpeech::fillCommandSetList(const ProgramFolder &folder)
+namespace {
+
+QStringList commandSetNames(QStringList names)
 {
-    m_folder = folder;
-    // Every entry named *.xml counts, whatever it is (a folder, a link to nowhere, a pipe): it
-    // fails when its own screen loads it, and the screens after it keep their own sets.
-    QStringList names = folder.entries();
     names.removeIf([](const QString &name) { return !name.endsWith(u".xml"_s, Qt::CaseInsensitive); });
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
-    m_fileNames = names;
-    m_commandSets.clear();
-    for (const QString &name : std::as_const(m_fileNames))
-        m_commandSets << name.chopped(4);
-    if (m_position >= m_commandSets.size()) {
+    return names;
+}
+
+} // namespace
+
+CommandSetList CommandSetList::of(const ProgramFolder &folder)
+{
+    CommandSetList list;
+    // Every entry named *.xml counts, whatever it is (a folder, a link to nowhere, a pipe): it
+    // fails when its own screen loads it, and the screens after it keep their own sets.
+    const QStringList programNames = commandSetNames(folder.programEntries());
+    const QStringList userNames = commandSetNames(folder.userEntries());
+    if (programNames.isEmpty()) {
+        // A program folder without sets of its own (a test's): the user's stand in its place.
+        for (const QString &name : userNames) {
+            list.names << name.chopped(4);
+            list.files << folder.userPath() + u'/' + name;
+        }
+        return list;
+    }
+    // The user's set of a name replaces the program's of that name, letter case ignored; one
+    // of another name takes no place, or it would shift every screen after it.
+    QHash<QString, QString> userByFolded;
+    for (const QString &name : userNames)
+        userByFolded.insert(name.toCaseFolded(), name);
+    for (const QString &name : programNames) {
+        list.names << name.chopped(4);
+        const QString own = userByFolded.take(name.toCaseFolded());
+        list.files << (own.isEmpty() ? folder.path() + u'/' + name : folder.userPath() + u'/' + own);
+    }
+    for (const QString &name : userNames) {
+        if (userByFolded.contains(name.toCaseFolded()))
+            list.unused << folder.userPath() + u'/' + name;
+    }
+    return list;
+}
+
+void ScreenSpeech::fillCommandSetList(const ProgramFolder &folder)
+{
+    m_list = CommandSetList::of(folder);
+    for (const QString &unused : std::as_const(m_list.unused))
+        qCInfo(lcSpeech, "%s replaces no command set of the program folder: not used", qUtf8Printable(unused));
+    if (m_position >= m_list.names.size()) {
         qCInfo(lcSpeech, "%lld command set(s) in %s: none for the screen at position %d",
-               qlonglong(m_commandSets.size()), qUtf8Printable(folder.path()), m_position);
+               qlonglong(m_list.names.size()), qUtf8Printable(folder.path()), m_position);
     }
 }
 
 QString ScreenSpeech::selectedFile() const
 {
-    // Loaded again by its listed name, with the extension as it stands in the folder (it may
-    // be written in capitals).
-    if (m_position >= m_commandSets.size())
-        return QString();
-    return m_folder.file(m_commandSets.at(m_position) + m_fileNames.at(m_position).right(4));
+    return m_list.files.value(m_position);
 }
 
 void ScreenSpeech::setUp()
@@ -91,7 +124,7 @@ void ScreenSpeech::ActivateCommandSet()
         m_messages.show(messages::notChinese(), messages::title(), MessageSink::Icon::None);
         return;
     }
-    if (m_position >= m_commandSets.size()) {
+    if (m_position >= m_list.names.size()) {
         m_messages.show(messages::noCommandSet(), messages::title(), MessageSink::Icon::None);
         return;
     }

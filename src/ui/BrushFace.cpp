@@ -3,7 +3,12 @@
 
 #include "BrushFace.h"
 
+#include "core/DataFile.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,9 +18,23 @@ using namespace Qt::StringLiterals;
 
 namespace brushface {
 
-bool load(const QString &fontFile)
+Result<> load(const QString &fontFile)
 {
-    return QFontDatabase::addApplicationFont(fontFile) >= 0;
+    // Registered once per file as it is: every game made in a process shares the face.
+    static QHash<QString, QByteArray> registered;
+    const QFileInfo info(fontFile);
+    const QByteArray stamp = QByteArray::number(info.size()) + ':' + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+    if (info.isFile() && registered.value(fontFile) == stamp)
+        return {};
+    // Through the regular-file reader: a named pipe under the font's name would hold the font
+    // loader, and the game, for good.
+    const DataFile::Contents file = DataFile::read(fontFile, MaxBytes);
+    if (!file.ok())
+        return Result<>::failure(u"毛笔字体 %1 不能用（%2），大字改用楷体"_s.arg(fontFile, file.plainReason));
+    if (QFontDatabase::addApplicationFontFromData(file.bytes) < 0)
+        return Result<>::failure(u"毛笔字体 %1 不是能用的字体文件，大字改用楷体"_s.arg(fontFile));
+    registered.insert(fontFile, stamp);
+    return {};
 }
 
 QStringList families()

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "core/Result.h"
+
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -13,9 +15,11 @@ namespace brushface {
 
 inline constexpr char FileName[] = "fonts/MaShanZheng-Regular.ttf";
 
-// Registers the face with the application from that file; false when the file is missing
-// or damaged (the word is then written in the Kai fallback).
-bool load(const QString &fontFile);
+// Registers the face with the application from that file, read as a regular file only; a
+// parent-readable failure when it is missing, not a file, too large or damaged (the word is
+// then written in the Kai fallback).
+Result<> load(const QString &fontFile);
+inline constexpr qint64 MaxBytes = 32 * 1024 * 1024;
 
 // The families the big word is drawn with: the brush face, then Kai faces for characters it
 // lacks.

@@ -103,7 +103,8 @@ ListeningSign::ListeningSign(QWidget *stage, speech::SpeechService &service, Par
     connect(&service, &speech::SpeechService::deviceNotice, this, &ListeningSign::setDeviceNote);
     connect(&service, &speech::SpeechService::heard, this, [this] { showMoment(Mood::Happy); });
     connect(&service, &speech::SpeechService::heardNothingKnown, this, [this] { showMoment(Mood::Puzzled); });
-    connect(&notes, &ParentNotes::added, this, [this] {
+    // Also when a note goes: the "!" leaves with the last one.
+    connect(&notes, &ParentNotes::changed, this, [this] {
         if (isNoteOpen())
             m_noteBubble->setText(note());
         update();
