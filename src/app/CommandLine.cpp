@@ -36,6 +36,7 @@ QString CommandLine::helpText(const QString &programName, const QString &setting
            u"  --sounds          听懂时发出小声音 (the default)\n"
            u"  --typed           用键盘代替麦克风：每行输入算说了一句话 (typed lines instead of a microphone)\n"
            u"  --check [FOLDER]  检查图片和词语，列出每个问题 (check pictures and words; exit status 0 when all is well)\n"
+           u"  --record WORD     录下家人说这个词的声音，比如 --record 老虎 (record the family's voice for a word)\n"
            u"  --version         版本 (the version)\n"
            u"  -h, --help        这段说明 (this text)\n"
            u"\n"
@@ -66,6 +67,11 @@ CommandLine CommandLine::parse(const QString &programName, const QStringList &ar
             line.task = Task::Check;
             if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-'))
                 line.checkFolder = arguments[++i];
+        } else if (a == u"--record") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(u'-'))
+                return printed(u"%1: --record 后面要写一个词，比如 --record 老虎\n请试试 Try '%1 --help'.\n"_s.arg(name), true, 2);
+            line.task = Task::Record;
+            line.recordWord = arguments[++i].trimmed();
         } else if (QtOptionsWithValue.contains(a) && i + 1 < arguments.size()) {
             ++i;
         } else if (QtSwitches.contains(a)) {

@@ -12,12 +12,13 @@
 // that --help, --version and --check work without a display.
 struct CommandLine
 {
-    enum class Task { Play, Check, Print };
+    enum class Task { Play, Check, Print, Record };
     Task task = Task::Play;
 
     bool typed = false;           // typed words instead of a microphone
     std::optional<bool> sounds;   // --sounds or --no-sounds, over the settings file
     QString checkFolder;          // --check [FOLDER]; empty: the folders the game reads
+    QString recordWord;           // --record WORD: the family's voice for one word
 
     // For Task::Print: what to print, where, and the exit status.
     QString text;

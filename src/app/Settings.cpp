@@ -20,7 +20,9 @@ QString defaultText(const Settings &defaults)
 {
     return u"# 米拉多卡的设置。sounds=off 关掉听懂时的小声音。\n"
            u"# Settings of 米拉多卡. sounds=off switches the little sounds off.\n"
-           u"sounds=%1\n"_s.arg(defaults.sounds ? u"on"_s : u"off"_s);
+           u"sounds=%1\n"
+           u"# practice=off 不记下孩子练过的词（practice.tsv）。practice=off keeps no practice record.\n"
+           u"practice=%2\n"_s.arg(defaults.sounds ? u"on"_s : u"off"_s, defaults.practice ? u"on"_s : u"off"_s);
 }
 
 } // namespace
@@ -79,6 +81,12 @@ Settings Settings::fromFile(const QString &path, QStringList *notes)
                 settings.sounds = *on;
             else
                 note(u"line %1: sounds: %2; it stays %3"_s.arg(lineNumber).arg(on.problem(), settings.sounds ? u"on"_s : u"off"_s));
+        } else if (key == u"practice") {
+            const Result<bool> on = parseSwitch(value);
+            if (on)
+                settings.practice = *on;
+            else
+                note(u"line %1: practice: %2; it stays %3"_s.arg(lineNumber).arg(on.problem(), settings.practice ? u"on"_s : u"off"_s));
         } else {
             note(u"line %1: \"%2\" is no setting of the game"_s.arg(lineNumber).arg(line.left(40)));
         }

@@ -35,7 +35,10 @@ SceneForm::SceneForm(const scenes::Scene &scene, const ScreenEnvironment &enviro
         const QString hot = u"Item%1"_s.arg(i), light = u"ItemHighlight%1"_s.arg(i);
         addImage(light, row.area.adjusted(-8, -8, 8, 8) & stageRect, QPixmap(), false);
         addImage(hot, row.area.adjusted(-6, -6, 6, 6) & stageRect, QPixmap(), false);
-        addCommand({row.spoken, hot, light, u"item"_s, {}, {}}, [this, row](Origin) { showItem(row); });
+        addCommand({row.spoken, hot, light, u"item"_s, {}, {}}, [this, row](Origin origin) {
+            showItem(row);
+            Q_EMIT itemShown(row.spoken, origin == Origin::Said);
+        });
     }
     connect(&m_speech, &speech::ScreenSpeech::recognized, this, &SceneForm::RC_Recognition);
     connect(&environment.speech, &speech::SpeechService::listeningChanged, this, &SceneForm::updateItemHotAreas);

@@ -95,6 +95,12 @@ ListeningSign::ListeningSign(QWidget *stage, speech::SpeechService &service, Par
     m_frames.setInterval(1000 / FramesPerSecond);
     connect(&m_frames, &QTimer::timeout, this, &ListeningSign::nextFrame);
     m_clock.start();
+    m_hold.setSingleShot(true);
+    m_hold.setInterval(HoldMs);
+    connect(&m_hold, &QTimer::timeout, this, [this] {
+        closeNote();
+        Q_EMIT held();
+    });
 
     m_listening = service.isListening();
     m_deviceNote = service.deviceNote();
@@ -401,10 +407,17 @@ void ListeningSign::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    m_hold.start();
     if (isNoteOpen())
         closeNote();
     else
         openNote();
+}
+
+void ListeningSign::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_hold.stop();
+    QWidget::mouseReleaseEvent(event);
 }
 
 void ListeningSign::mouseMoveEvent(QMouseEvent *event)

@@ -20,7 +20,7 @@ constexpr double VoiceAboveFloorDb = 15;
 constexpr double QuietestVoiceDbfs = -50;
 QString noMicrophone()
 {
-    return u"没有找到麦克风，录不了音。请接上麦克风，在桌面的声音设置里选好它，再点“录音”。"_s;
+    return u"没有找到麦克风，录不了音。请接上麦克风，在桌面的声音设置里选好它，再录一次。"_s;
 }
 
 } // namespace
