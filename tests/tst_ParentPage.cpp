@@ -227,7 +227,10 @@ private Q_SLOTS:
         QVERIFY(week.neverSaid(u"狮子"_s));
         const QString text = page()->weekText();
         QVERIFY2(text.contains(u"看了 3 次"_s), qPrintable(text));
-        QVERIFY(text.contains(u"说2 点0"_s) && text.contains(u"说0 点1"_s));
+        // 老虎 said twice, 狮子 clicked once; nothing else this week.
+        QCOMPARE(text.count(u"说2"_s), 1);
+        QCOMPARE(text.count(u"点1"_s), 1);
+        QVERIFY(!text.contains(u"说1"_s));
         QVERIFY(text.contains(QDir::toNativeSeparators(m_game->game->practiceFile())));
         QVERIFY(text.contains(u"不会发到任何地方"_s));
 

@@ -58,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(reading.entries[0].when, when);
         QCOMPARE(reading.entries[1].word, u"小汽车"_s);
         QCOMPARE(reading.entries[1].way, PracticeLog::Way::Clicked);
-        QCOMPARE(reading.unreadLines, 1); // the heading
+        QCOMPARE(reading.unreadLines, 0); // the heading is no line to report
     }
 
     // A tab or a line break inside a word would shift a spreadsheet's columns.
@@ -91,7 +91,7 @@ private Q_SLOTS:
         for (const PracticeLog::Entry &e : reading.entries)
             words << e.word;
         QCOMPARE(words, (QStringList{u"老虎"_s, u"狮子"_s, u"苹果"_s}));
-        QCOMPARE(reading.unreadLines, 3); // the heading, the remark, the cut line
+        QCOMPARE(reading.unreadLines, 2); // the remark, the cut line
     }
 
     void badLines_data()

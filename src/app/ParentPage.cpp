@@ -388,8 +388,8 @@ void ParentPage::refreshWeek()
         side += u"<span style='color:#d96c0b'>"_s + escaped(m_reading.problem) + u"</span><br>"_s;
     if (m_reading.onlyTheEnd)
         side += u"<span style='color:#d96c0b'>记录文件超过 10 MB，只读了最后的部分。</span><br>"_s;
-    if (m_reading.unreadLines > 1)
-        side += u"有 %1 行不是练习记录，没有算进去。<br>"_s.arg(m_reading.unreadLines - 1);
+    if (m_reading.unreadLines > 0)
+        side += u"有 %1 行不是练习记录，没有算进去（文件里的它们不会被改动）。<br>"_s.arg(m_reading.unreadLines);
     side += u"<span style='font-size:14px'>记录在 %1，每行：时间、画面、词语、said（说的）或 clicked（点的），"
             u"可以用表格软件打开。记录只在这台电脑上，不会发到任何地方。</span>"_s
                 .arg(escaped(QDir::toNativeSeparators(m_parts.practiceFile)));
@@ -410,7 +410,12 @@ void ParentPage::refreshWeek()
                 const QString &word = items[i].spoken;
                 const PracticeWeek::Counts n = m_week.counts(word);
                 const QString colour = m_week.neverSaid(word) ? u"#d96c0b"_s : u"#3a2a10"_s;
-                const QString counts = n.total() ? u"说%1 点%2"_s.arg(n.said).arg(n.clicked) : QString();
+                QStringList parts;
+                if (n.said)
+                    parts << u"说%1"_s.arg(n.said);
+                if (n.clicked)
+                    parts << u"点%1"_s.arg(n.clicked);
+                const QString counts = parts.join(u' ');
                 html += u"<td style='color:%1; padding-right:4px'>%2</td><td style='font-size:13px; padding-right:12px'>%3</td>"_s
                             .arg(colour, escaped(word), counts);
             }
@@ -581,6 +586,7 @@ void ParentPage::refreshButtons()
     for (QAbstractButton *b : m_wordButtons->buttons())
         b->setEnabled(!busy);
     m_level->setVisible(busy);
+    m_record->setText(busy ? u"● 正在录音"_s : u"● 录音"_s);
 }
 
 void ParentPage::setStatus(const QString &text, bool trouble)

@@ -107,7 +107,7 @@ PracticeLog::Reading PracticeLog::parse(const QByteArray &text, bool fromTheMidd
         lines.removeFirst();
     for (const QByteArray &raw : std::as_const(lines)) {
         const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty())
+        if (line.isEmpty() || line == QLatin1StringView(Heading))
             continue;
         const QStringList fields = line.split(u'\t');
         Entry entry;

@@ -32,7 +32,7 @@ public:
     struct Reading
     {
         QList<Entry> entries;   // oldest first
-        int unreadLines = 0;    // lines that are no practice line (a heading, a parent's own)
+        int unreadLines = 0;    // lines that are no practice line (a parent's own, one cut short)
         bool onlyTheEnd = false; // the file was larger than MaxReadBytes: its last part was read
         QString problem;        // why the file could not be read at all; empty otherwise
     };
