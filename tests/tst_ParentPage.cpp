@@ -227,6 +227,7 @@ private Q_SLOTS:
         QVERIFY(week.neverSaid(u"狮子"_s));
         const QString text = page()->weekText();
         QVERIFY2(text.contains(u"看了 3 次"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"已经说过 1 个"_s), qPrintable(text));
         // 老虎 said twice, 狮子 clicked once; nothing else this week.
         QCOMPARE(text.count(u"说2"_s), 1);
         QCOMPARE(text.count(u"点1"_s), 1);

@@ -26,6 +26,7 @@
 #include "ui/ListeningSign.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QShortcut>
 
@@ -219,12 +220,14 @@ void Game::playVoiceOf(const QString &word)
     if (path.isEmpty())
         return;
     const Result<speech::voice::Clip> clip = speech::voice::load(path);
+    // The parent is told where to find the file.
+    const QString where = u"（文件夹 %1）"_s.arg(QDir::toNativeSeparators(voicesFolder()));
     if (!clip) {
-        m_notes.add(clip.problem());
+        m_notes.add(clip.problem() + where);
         return;
     }
     for (const QString &note : clip->notes)
-        m_notes.add(note);
+        m_notes.add(note + where);
     // After the chime, which plays for a word understood.
     m_voice->stopVoice();
     m_waitingVoice = clip->samples;

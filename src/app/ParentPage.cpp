@@ -381,7 +381,15 @@ void ParentPage::refreshWeek()
     m_week = PracticeWeek::of(m_reading.entries, QDate::currentDate());
     static_cast<WeekChart *>(m_chart)->setWeek(m_week);
 
+    QStringList words;
+    for (const scenes::Scene &scene : scenes::all()) {
+        for (const scenes::ItemRow &row : scene.items)
+            words << row.spoken;
+    }
+    words.removeDuplicates();
+    const qsizetype saidWords = std::count_if(words.cbegin(), words.cend(), [this](const QString &w) { return !m_week.neverSaid(w); });
     QString side = u"<b style='font-size:20px'>这七天：看了 %1 次词语</b><br>"_s.arg(m_week.total());
+    side += u"%1 个词里，孩子已经说过 %2 个；还没说过的用<span style='color:#d96c0b'>橙色</span>标出。<br>"_s.arg(words.size()).arg(saidWords);
     if (!m_parts.practiceOn)
         side += u"<span style='color:#d96c0b'>设置里写着 practice=off：现在不记录。</span><br>"_s;
     if (!m_reading.problem.isEmpty())
