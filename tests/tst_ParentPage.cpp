@@ -182,6 +182,8 @@ private Q_SLOTS:
         QTest::qWait(ListeningSign::HoldMs);
         QVERIFY(sign->isNoteOpen());
         QVERIFY(!page());
+        // The note tells the parent the way in.
+        QVERIFY(sign->note().endsWith(u"按住小笑脸两秒，或按 Ctrl+P，打开家长页。"_s));
     }
 
     // What the parent says while the page is open (recording a word, or talking to the

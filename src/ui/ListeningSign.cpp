@@ -140,6 +140,8 @@ QString ListeningSign::note() const
         for (const QString &n : m_notes.notes())
             text += u"\n• "_s + n;
     }
+    // Where the parent finds the rest: the week and the family's recordings.
+    text += u"\n\n按住小笑脸两秒，或按 Ctrl+P，打开家长页。"_s;
     return text;
 }
 
