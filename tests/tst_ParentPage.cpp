@@ -170,6 +170,21 @@ private Q_SLOTS:
         }
     }
 
+    // On a touch screen the parent holds a finger on the face.
+    void aFingerHeldOnTheSign()
+    {
+        m_game->screens().show(u"Form1"_s);
+        Screen *menu = m_game->get(u"Form1"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        ListeningSign *sign = menu->listeningSign();
+        const QPoint face = sign->mapTo(menu, sign->faceBox().center().toPoint());
+        static QPointingDevice *screen = QTest::createTouchDevice();
+        QTest::touchEvent(menu->windowHandle(), screen).press(0, face);
+        QTRY_VERIFY_WITH_TIMEOUT(page(), ListeningSign::HoldMs + 1000);
+        QTest::touchEvent(page()->windowHandle(), screen).release(0, face);
+        QCOMPARE(m_game->visible(), QStringList{u"parent"_s});
+    }
+
     // A child's tap is not a hold: the note opens, the page does not.
     void aShortPressOpensTheNoteOnly()
     {
