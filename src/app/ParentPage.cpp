@@ -9,14 +9,12 @@
 #include "speech/SpeechService.h"
 #include "speech/audio/Recorder.h"
 #include "ui/BrushFace.h"
-#include "ui/ImageControl.h"
 
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
@@ -441,12 +439,7 @@ void ParentPage::refreshWeek()
 QString ParentPage::weekText() const
 {
     QString out;
-    for (QLabel *l : {m_weekSummary}) {
-        QTextDocument doc;
-        doc.setHtml(l->text());
-        out += doc.toPlainText() + u'\n';
-    }
-    for (QLabel *l : m_sceneWeeks) {
+    for (QLabel *l : QList<QLabel *>{m_weekSummary} + m_sceneWeeks) {
         QTextDocument doc;
         doc.setHtml(l->text());
         out += doc.toPlainText() + u'\n';
