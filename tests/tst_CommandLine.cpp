@@ -44,6 +44,12 @@ private Q_SLOTS:
                                                   << -1 << QString() << 2;
         QTest::newRow("add pictures without a word") << u"miraduoka"_s << QStringList{u"--add-pictures"_s} << int(T::Print)
                                                      << false << -1 << QString() << 2;
+        QTest::newRow("record a word") << u"miraduoka"_s << QStringList{u"--record"_s, u"老虎"_s} << int(T::Record)
+                                       << false << -1 << QString() << 0;
+        QTest::newRow("record without its word") << u"miraduoka"_s << QStringList{u"--record"_s} << int(T::Print)
+                                                 << false << -1 << QString() << 2;
+        QTest::newRow("record with an option for its word") << u"miraduoka"_s << QStringList{u"--record"_s, u"--typed"_s}
+                                                            << int(T::Print) << false << -1 << QString() << 2;
         QTest::newRow("Qt's own options are left to Qt") << u"miraduoka"_s
                                                          << QStringList{u"-platform"_s, u"offscreen"_s, u"--no-sounds"_s}
                                                          << int(T::Play) << false << 0 << QString() << 0;
@@ -78,6 +84,13 @@ private Q_SLOTS:
         QCOMPARE(line.task, CommandLine::Task::AddPictures);
         QCOMPARE(line.pictureWord, u"老虎"_s);
         QCOMPARE(line.pictureFiles, (QStringList{u"a.jpg"_s, u"-b.png"_s}));
+    }
+
+    void recordTakesItsWord()
+    {
+        const CommandLine line = CommandLine::parse(u"miraduoka"_s, {u"--record"_s, u"长颈鹿"_s});
+        QCOMPARE(line.recordWord, u"长颈鹿"_s);
+        QVERIFY(CommandLine::helpText(u"miraduoka"_s, QString()).contains(u"--record WORD"_s));
     }
 
     // The help names every option and where the settings live.

@@ -60,6 +60,27 @@ private Q_SLOTS:
         QCOMPARE(said.size(), notes);
     }
 
+    // practice=off: no record of the words shown; a value that means nothing keeps the record.
+    void practiceSwitch_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("practice");
+        QTest::addColumn<int>("notes");
+        QTest::newRow("off") << "practice=off\n"_ba << false << 0;
+        QTest::newRow("on, beside sounds") << "sounds=off\npractice = ON\n"_ba << true << 0;
+        QTest::newRow("a value that means nothing") << "practice=sometimes\n"_ba << true << 1;
+        QTest::newRow("not said") << "sounds=off\n"_ba << true << 0;
+    }
+    void practiceSwitch()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, practice);
+        QFETCH(int, notes);
+        QStringList said;
+        QCOMPARE(Settings::fromFile(write(text), &said).practice, practice);
+        QCOMPARE(said.size(), notes);
+    }
+
     // A first start writes the defaults where a parent will look for them.
     void missingFileIsWrittenWithTheDefaults()
     {
@@ -69,7 +90,9 @@ private Q_SLOTS:
         QCOMPARE(notes, QStringList());
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().contains("sounds=on"));
+        const QByteArray written = f.readAll();
+        QVERIFY(written.contains("sounds=on"));
+        QVERIFY(written.contains("practice=on"));
         // And reading it back changes nothing.
         QCOMPARE(Settings::fromFile(path, &notes).sounds, true);
         QCOMPARE(notes, QStringList());

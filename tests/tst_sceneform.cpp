@@ -55,7 +55,11 @@ private:
 
 void TestSceneForm::init()
 {
-    m_game = std::make_unique<GameFixture>();
+    // The scenes' own notes are looked at here; the practice record has tests of its own (and
+    // cannot be written while a word is said as another user).
+    Settings settings;
+    settings.practice = false;
+    m_game = std::make_unique<GameFixture>(QStringList{u"TextEngine 中文 (Mandarin)"_s}, settings);
     m_game->folder.write(u"pictext.ini"_s, gbk(u"; 图片索引\r\n[1.老虎]\r\n[2.狮子]\r\n[3.猎豹]\r\n"
                                                "[4.黑熊]\r\n[ 5.苹果]\r\n[6.火箭]\r\n"_s));
     for (int n = 1; n <= 6; ++n)

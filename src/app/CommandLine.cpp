@@ -37,6 +37,7 @@ QString CommandLine::helpText(const QString &programName, const QString &setting
            u"  --typed           用键盘代替麦克风：每行输入算说了一句话 (typed lines instead of a microphone)\n"
            u"  --add-pictures 词语 图片…  把最多 9 张自己的图片给这个词 (own pictures for a word, e.g. --add-pictures 老虎 a.jpg b.png)\n"
            u"  --check [FOLDER]  检查图片和词语，列出每个问题 (check pictures and words; exit status 0 when all is well, 2 when FOLDER cannot be checked)\n"
+           u"  --record WORD     录下家人说这个词的声音，比如 --record 老虎 (record the family's voice for a word)\n"
            u"  --version         版本 (the version)\n"
            u"  -h, --help        这段说明 (this text)\n"
            u"\n"
@@ -75,6 +76,11 @@ CommandLine CommandLine::parse(const QString &programName, const QStringList &ar
             line.pictureWord = arguments[i + 1];
             line.pictureFiles = arguments.mid(i + 2);
             return line;
+        } else if (a == u"--record") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(u'-'))
+                return printed(u"%1: --record 后面要写一个词，比如 --record 老虎\n请试试 Try '%1 --help'.\n"_s.arg(name), true, 2);
+            line.task = Task::Record;
+            line.recordWord = arguments[++i].trimmed();
         } else if (QtOptionsWithValue.contains(a) && i + 1 < arguments.size()) {
             ++i;
         } else if (QtSwitches.contains(a)) {

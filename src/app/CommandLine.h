@@ -12,7 +12,7 @@
 // that --help, --version and --check work without a display.
 struct CommandLine
 {
-    enum class Task { Play, Check, AddPictures, Print };
+    enum class Task { Play, Check, AddPictures, Record, Print };
     Task task = Task::Play;
 
     bool typed = false;           // typed words instead of a microphone
@@ -20,6 +20,7 @@ struct CommandLine
     QString checkFolder;          // --check [FOLDER]; empty: the folders the game reads
     QString pictureWord;          // --add-pictures WORD FILE...
     QStringList pictureFiles;
+    QString recordWord;           // --record WORD: the family's voice for one word
 
     // For Task::Print: what to print, where, and the exit status.
     QString text;

@@ -10,18 +10,26 @@
 #include "Form1.h"
 #include "ModalMessages.h"
 #include "OwnPictures.h"
+#include "ParentPage.h"
+#include "TerminalRecording.h"
 #include "TypedWords.h"
+#include "VoicePlayer.h"
 #include "core/SoundEffects.h"
+#include "core/VoiceOutput.h"
 #include "help/HelpForm.h"
 #include "help/Shell.h"
 #include "scenes/SceneForm.h"
 #include "speech/TextEngine.h"
+#include "speech/audio/MicrophoneSource.h"
+#include "speech/audio/VoiceClip.h"
 #include "speech/kws/DefaultRecognizers.h"
 #include "ui/BrushFace.h"
+#include "ui/ListeningSign.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,12 +38,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString ParentPageName = u"parent"_s;
+// The output of the sound server starts a little after it is asked to play.
+constexpr int PlaybackLatencyMs = 250;
+
 QStringList screenNames()
 {
     QStringList names{u"Form1"_s};
     for (const scenes::Scene &scene : scenes::all())
         names << scene.design.name;
-    names << u"help"_s;
+    names << u"help"_s << ParentPageName;
     return names;
 }
 
@@ -59,6 +71,17 @@ Game::Game(const ProgramFolder &folder, const Settings &settings, Outlets outlet
     connect(&m_speech, &speech::SpeechService::notice, &m_notes, &ParentNotes::add);
     connect(&m_speech, &speech::SpeechService::deviceNotice, this, [](const QString &note) {
         qCInfo(lcGame, "%s", qUtf8Printable(note));
+    });
+    m_microphone = [] { return std::make_unique<speech::MicrophoneSource>(); };
+    m_voiceAfterChime.setSingleShot(true);
+    connect(&m_voiceAfterChime, &QTimer::timeout, this, [this] {
+        if (!m_voice || m_waitingVoice.isEmpty())
+            return;
+        // Like the chime: the game must not hear its own playback as the child's speech.
+        const int ms = int(qint64(m_waitingVoice.size()) * 1000 / speech::voice::Rate);
+        m_speech.ignoreOwnSound(ms + PlaybackLatencyMs);
+        m_voice->playVoice(m_waitingVoice);
+        m_waitingVoice.clear();
     });
     // A parent who fixes a file while the game runs sees the note go; one who breaks one sees
     // it come. A save is often several changes in a row: they are taken together.
@@ -104,6 +127,10 @@ int Game::run(int argc, char *argv[])
         QGuiApplication app(argc, argv);
         return checkData(line.checkFolder);
     }
+    if (line.task == CommandLine::Task::Record) {
+        QCoreApplication app(argc, argv);
+        return recordInTerminal(line.recordWord, ProgramFolder::userFolder() + u"/voices"_s);
+    }
 
     if (line.task == CommandLine::Task::AddPictures) {
         QCoreApplication app(argc, argv);
@@ -127,8 +154,10 @@ int Game::run(int argc, char *argv[])
     ModalMessages messages;
     DesktopShell shell;
     ChimeSounds sounds;
+    VoicePlayer voice;
     Game game(ProgramFolder::ofExecutable(), settings, {messages, shell, sounds});
     game.setSettingsNotes(notes);
+    game.setVoiceOutput(&voice);
     QObject::connect(&game, &Game::over, &app, &QApplication::quit, Qt::QueuedConnection);
     game.listenWith(line.typed ? Ears::Typed : Ears::Microphone);
     game.start();
@@ -256,13 +285,103 @@ void Game::watchUsersFolder()
 Screen *Game::createScreen(const QString &name)
 {
     const ScreenEnvironment environment{m_folder, m_speech, m_outlets.messages, m_notes, m_screens};
-    if (name == u"Form1")
-        return new Form1(environment);
-    if (name == u"help")
-        return new HelpForm(environment, m_outlets.shell);
-    for (const scenes::Scene &scene : scenes::all()) {
-        if (scene.design.name == name)
-            return new SceneForm(scene, environment);
+    if (name == ParentPageName) {
+        auto *page = new ParentPage(environment, {practiceFile(), m_settings.practice, voicesFolder(), m_voice, m_microphone});
+        connect(page, &ParentPage::returnRequested, this, &Game::closeParentPage);
+        return page;
     }
-    return nullptr;
+    Screen *screen = nullptr;
+    if (name == u"Form1")
+        screen = new Form1(environment);
+    else if (name == u"help")
+        screen = new HelpForm(environment, m_outlets.shell);
+    for (const scenes::Scene &scene : scenes::all()) {
+        if (scene.design.name == name) {
+            auto *form = new SceneForm(scene, environment);
+            connect(form, &SceneForm::itemShown, this, [this, name](const QString &word, bool said) { itemShown(name, word, said); });
+            screen = form;
+        }
+    }
+    if (!screen)
+        return nullptr;
+    // The parent's page opens with what a small child does not do by chance.
+    if (ListeningSign *sign = screen->listeningSign())
+        connect(sign, &ListeningSign::held, this, [this, name] { openParentPage(name); });
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), screen);
+    connect(shortcut, &QShortcut::activated, this, [this, name] { openParentPage(name); });
+    return screen;
+}
+
+QString Game::voicesFolder() const
+{
+    return m_folder.userPath().isEmpty() ? QString() : m_folder.userPath() + u"/voices"_s;
+}
+
+QString Game::practiceFile() const
+{
+    return m_folder.userPath().isEmpty() ? QString() : m_folder.userPath() + u"/practice.tsv"_s;
+}
+
+void Game::itemShown(const QString &scene, const QString &word, bool said)
+{
+    if (m_settings.practice && !practiceFile().isEmpty()) {
+        const Result<> written = PracticeLog(practiceFile()).append(ParentPage::sceneWord(scene), word,
+                                                                    said ? PracticeLog::Way::Said : PracticeLog::Way::Clicked);
+        // A full disk or a read-only home is the parent's to know, never a reason to stop.
+        if (!written)
+            m_notes.add(written.problem());
+    }
+    playVoiceOf(word);
+}
+
+void Game::playVoiceOf(const QString &word)
+{
+    if (!m_voice)
+        return;
+    const QString path = voicesFolder().isEmpty() ? QString() : speech::voice::find(voicesFolder(), word);
+    if (path.isEmpty())
+        return;
+    const Result<speech::voice::Clip> clip = speech::voice::load(path);
+    // The parent is told where to find the file.
+    const QString where = u"（文件夹 %1）"_s.arg(QDir::toNativeSeparators(voicesFolder()));
+    if (!clip) {
+        m_notes.add(clip.problem() + where);
+        return;
+    }
+    for (const QString &note : clip->notes)
+        m_notes.add(note + where);
+    // After the chime, which plays for a word understood.
+    m_voice->stopVoice();
+    m_waitingVoice = clip->samples;
+    m_voiceAfterChime.start(m_settings.sounds ? SoundEffects::UnderstoodMs : 0);
+}
+
+void Game::openParentPage(const QString &from)
+{
+    if (m_screens.isLoaded(ParentPageName))
+        return;
+    m_pageReturnsTo = from;
+    m_voiceAfterChime.stop();
+    if (m_voice)
+        m_voice->stopVoice();
+    m_screens.show(ParentPageName);
+    // No screen listens while the page is open: what the parent says is not a command.
+    for (const QString &name : m_screens.loaded()) {
+        if (name != ParentPageName)
+            m_screens.unload(name);
+    }
+    qCInfo(lcGame, "the parent's page is open");
+}
+
+void Game::closeParentPage()
+{
+    // The main menu listens behind every other screen, as when it opened them.
+    const QString back = m_pageReturnsTo.isEmpty() || m_pageReturnsTo == ParentPageName ? u"Form1"_s : m_pageReturnsTo;
+    m_screens.show(u"Form1"_s);
+    if (back != u"Form1") {
+        m_screens.show(back);
+        m_screens.hide(u"Form1"_s);
+    }
+    m_screens.hide(ParentPageName);
+    m_screens.unload(ParentPageName);
 }

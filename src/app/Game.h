@@ -6,6 +6,7 @@
 #include "ScreenRegistry.h"
 #include "Settings.h"
 #include "core/ParentNotes.h"
+#include "core/PracticeLog.h"
 #include "core/ProgramFolder.h"
 #include "speech/SpeechService.h"
 
@@ -13,9 +14,17 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 class MessageSink;
 class Shell;
 class SoundEffects;
+class VoiceOutput;
+
+namespace speech {
+class AudioSource;
+}
 
 // The game: owns the shared recogniser and the screens, hands every screen what it needs,
 // and keeps the parent's notes, which the listening sign shows. Game::run() is the program;
@@ -58,6 +67,19 @@ public:
     void setSettingsNotes(const QStringList &notes);
     // Past this many problems of the parent's files, the rest are summed up in one note.
     static constexpr int MostCheckNotes = 5;
+    // Where the family's recorded words are played; none: they are not played.
+    void setVoiceOutput(VoiceOutput *voice) { m_voice = voice; }
+    // The microphone the parent's page records with (by default the desktop's, through the
+    // same sound server code as the game's ears).
+    using Microphone = std::function<std::unique_ptr<speech::AudioSource>()>;
+    void setMicrophone(Microphone microphone) { m_microphone = std::move(microphone); }
+    // The family's recordings (voices/ of the user's folder) and the practice record.
+    QString voicesFolder() const;
+    QString practiceFile() const;
+
+    // Opens the parent's page over the screen the parent was on, and goes back to it.
+    void openParentPage(const QString &from);
+    void closeParentPage();
 
 Q_SIGNALS:
     // The last screen was unloaded.
@@ -66,6 +88,9 @@ Q_SIGNALS:
 private:
     Screen *createScreen(const QString &name);
     void watchUsersFolder();
+    // An item word's pictures were shown on a scene: its practice line, and the family's voice.
+    void itemShown(const QString &scene, const QString &word, bool said);
+    void playVoiceOf(const QString &word);
 
     ProgramFolder m_folder;
     Settings m_settings;
@@ -76,4 +101,9 @@ private:
     ScreenRegistry m_screens;
     QFileSystemWatcher m_watcher;
     QTimer m_recheckSoon;
+    VoiceOutput *m_voice = nullptr;
+    Microphone m_microphone;
+    QTimer m_voiceAfterChime;
+    QList<float> m_waitingVoice;
+    QString m_pageReturnsTo;
 };

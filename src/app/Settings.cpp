@@ -23,7 +23,9 @@ QString defaultText(const Settings &defaults)
 {
     return u"# 米拉多卡的设置。sounds=off 关掉听懂时的小声音。\n"
            u"# Settings of 米拉多卡. sounds=off switches the little sounds off.\n"
-           u"sounds=%1\n"_s.arg(defaults.sounds ? u"on"_s : u"off"_s);
+           u"sounds=%1\n"
+           u"# practice=off 不记下孩子练过的词（practice.tsv）。practice=off keeps no practice record.\n"
+           u"practice=%2\n"_s.arg(defaults.sounds ? u"on"_s : u"off"_s, defaults.practice ? u"on"_s : u"off"_s);
 }
 
 } // namespace
@@ -88,8 +90,14 @@ Settings Settings::fromFile(const QString &path, QStringList *notes)
                 settings.sounds = *on;
             else
                 note(where + u"sounds 的值%1，小声音照旧%2"_s.arg(on.problem(), settings.sounds ? u"开着"_s : u"关着"_s));
+        } else if (key == u"practice") {
+            const Result<bool> on = parseSwitch(value);
+            if (on)
+                settings.practice = *on;
+            else
+                note(where + u"practice 的值%1，练习记录照旧%2"_s.arg(on.problem(), settings.practice ? u"开着"_s : u"关着"_s));
         } else {
-            note(where + u"游戏没有“%1”这项设置（只有 sounds=on 或 sounds=off）"_s.arg(line.left(40)));
+            note(where + u"游戏没有“%1”这项设置（只有 sounds 和 practice，值是 on 或 off）"_s.arg(line.left(40)));
         }
     }
     return settings;

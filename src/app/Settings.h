@@ -14,6 +14,8 @@
 struct Settings
 {
     bool sounds = true;
+    // practice=off: no record of the words the child was shown (practice.tsv).
+    bool practice = true;
 
     // The file's settings over the defaults. A file that is not there is written with the
     // defaults, so that a parent finds the line to change; a value that means nothing keeps

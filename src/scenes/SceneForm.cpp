@@ -40,7 +40,10 @@ SceneForm::SceneForm(const scenes::Scene &scene, const ScreenEnvironment &enviro
         const QString hot = u"Item%1"_s.arg(i), light = u"ItemHighlight%1"_s.arg(i);
         addImage(light, row.area.adjusted(-8, -8, 8, 8) & stageRect, QPixmap(), false);
         addImage(hot, row.area.adjusted(-6, -6, 6, 6) & stageRect, QPixmap(), false);
-        addCommand({row.spoken, hot, light, u"item"_s, {}, {}}, [this, row](Origin) { showItem(row); });
+        addCommand({row.spoken, hot, light, u"item"_s, {}, {}}, [this, row](Origin origin) {
+            showItem(row);
+            Q_EMIT itemShown(row.spoken, origin == Origin::Said);
+        });
     }
     connect(&m_pictures, &scenes::PictureLoader::pictureReady, this, &SceneForm::showPicture);
     connect(&m_pictures, &scenes::PictureLoader::finished, this, &SceneForm::finishPictures);

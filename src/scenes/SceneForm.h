@@ -39,6 +39,11 @@ public:
     // rows as the spoken words.
     bool itemWordsClickable() const { return m_itemsClickable; }
 
+Q_SIGNALS:
+    // An item word's nine pictures were shown: said (or else clicked).
+    void itemShown(const QString &word, bool said);
+
+public:
     // A picture slot as designed.
     static constexpr QSize SlotSize = scenes::PictureLoader::SlotSize;
 

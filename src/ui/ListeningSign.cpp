@@ -95,6 +95,12 @@ ListeningSign::ListeningSign(QWidget *stage, speech::SpeechService &service, Par
     m_frames.setInterval(1000 / FramesPerSecond);
     connect(&m_frames, &QTimer::timeout, this, &ListeningSign::nextFrame);
     m_clock.start();
+    m_hold.setSingleShot(true);
+    m_hold.setInterval(HoldMs);
+    connect(&m_hold, &QTimer::timeout, this, [this] {
+        closeNote();
+        Q_EMIT held();
+    });
 
     m_listening = service.isListening();
     m_deviceNote = service.deviceNote();
@@ -135,6 +141,8 @@ QString ListeningSign::note() const
         for (const QString &n : m_notes.notes())
             text += u"\n• "_s + n;
     }
+    // Where the parent finds the rest: the week and the family's recordings.
+    text += u"\n\n按住小笑脸两秒，或按 Ctrl+P，打开家长页。"_s;
     return text;
 }
 
@@ -402,10 +410,17 @@ void ListeningSign::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    m_hold.start();
     if (isNoteOpen())
         closeNote();
     else
         openNote();
+}
+
+void ListeningSign::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_hold.stop();
+    QWidget::mouseReleaseEvent(event);
 }
 
 void ListeningSign::mouseMoveEvent(QMouseEvent *event)

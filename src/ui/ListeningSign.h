@@ -55,7 +55,15 @@ public:
     // How far the face grows, at most, from its rest: as far as its area allows, up to this.
     static constexpr qreal LargestScale = 2.6;
 
+    // Held down this long, the face opens the parent's page instead of the note.
+    static constexpr int HoldMs = 2000;
+
+Q_SIGNALS:
+    // The face was held down for HoldMs.
+    void held();
+
 protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -83,6 +91,7 @@ private:
     QString m_deviceNote;
     QTimer m_momentTimer;
     QTimer m_frames;
+    QTimer m_hold;
     QElapsedTimer m_clock;
     qint64 m_momentStartedMs = 0;
     qreal m_scale = 1;

@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/VoiceOutput.h"
+
+#include <QBuffer>
+#include <QObject>
+
+#include <memory>
+
+class QAudioSink;
+
+// The family's recorded words through the desktop's sound output.
+class VoicePlayer : public QObject, public VoiceOutput
+{
+    Q_OBJECT
+public:
+    explicit VoicePlayer(QObject *parent = nullptr);
+    ~VoicePlayer() override;
+
+    void playVoice(const QList<float> &samples) override;
+    void stopVoice() override;
+
+private:
+    std::unique_ptr<QAudioSink> m_sink;
+    QBuffer m_buffer;
+};
