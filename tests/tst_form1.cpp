@@ -167,7 +167,7 @@ void TestForm1::menuKeepsItsHighlightWhileHidden()
     game.game->start();
     Screen *menu = game.get(u"Form1"_s);
     QVERIFY(QTest::qWaitForWindowExposed(menu));
-    const auto stagePoint = [menu](QPoint p) { return menu->stage()->mapTo(menu, p); };
+    const auto stagePoint = [menu](QPoint p) { return menu->toWindow(p); };
     QTest::mouseMove(menu->windowHandle(), stagePoint({-30, -30}));
     QTest::mouseMove(menu->windowHandle(), stagePoint({300, 340}));
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, stagePoint({300, 340}));

@@ -74,9 +74,9 @@ HelpForm *TestHelpForm::openHelp()
 
 static void clickAt(Screen *screen, QPoint stagePoint)
 {
-    QTest::mouseMove(screen->windowHandle(), screen->stage()->mapTo(screen, QPoint(-30, -30)));
-    QTest::mouseMove(screen->windowHandle(), screen->stage()->mapTo(screen, stagePoint));
-    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->stage()->mapTo(screen, stagePoint));
+    QTest::mouseMove(screen->windowHandle(), screen->toWindow(QPoint(-30, -30)));
+    QTest::mouseMove(screen->windowHandle(), screen->toWindow(stagePoint));
+    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->toWindow(stagePoint));
 }
 
 void TestHelpForm::links_data()
@@ -154,9 +154,9 @@ void TestHelpForm::reopeningStartsWithEveryHighlightHidden()
 {
     HelpForm *help = openHelp();
     QVERIFY(help);
-    QTest::mouseMove(help->windowHandle(), help->stage()->mapTo(help, QPoint(660, 610)));
+    QTest::mouseMove(help->windowHandle(), help->toWindow(QPoint(660, 610)));
     QVERIFY(help->image(u"Image8"_s)->isVisible());
-    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->stage()->mapTo(help, QPoint(660, 610)));
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->toWindow(QPoint(660, 610)));
     GameFixture::flush();
     m_game->say(u"帮助"_s);
     help = m_game->get<HelpForm>(u"help"_s);

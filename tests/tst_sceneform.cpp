@@ -279,7 +279,7 @@ public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()
-            && static_cast<QWidget *>(o)->isWindow())
+            && static_cast<QWidget *>(o)->isWindow() && !static_cast<QWidget *>(o)->graphicsProxyWidget())
             log << (e->type() == QEvent::Show ? u"show "_s : u"hide "_s) + static_cast<QWidget *>(o)->windowTitle();
         return false;
     }
@@ -481,8 +481,8 @@ void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear()
     QVERIFY(QTest::qWaitForWindowExposed(scene));
     QCOMPARE(scene->itemWordsClickable(), clickable);
     // Where 老虎 is painted: the pointer shows it in red, a click shows its pictures.
-    const QPoint tiger = scene->stage()->mapTo(scene, QPoint(120, 198));
-    QTest::mouseMove(scene->windowHandle(), scene->stage()->mapTo(scene, QPoint(500, 700)));
+    const QPoint tiger = scene->toWindow(QPoint(120, 198));
+    QTest::mouseMove(scene->windowHandle(), scene->toWindow(QPoint(500, 700)));
     QTest::mouseMove(scene->windowHandle(), tiger);
     QCOMPARE(scene->image(u"ItemHighlight0"_s)->isVisible(), clickable);
     QTest::mouseClick(scene->windowHandle(), Qt::LeftButton, {}, tiger);

@@ -30,8 +30,11 @@ void ImageControl::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())
         return;
+    // The stage may be shown larger or smaller than its units: the picture is scaled
+    // smoothly into its rectangle, from all the pixels it has.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(rect()), m_picture, QRectF(m_picture.rect()));
 }
 
 void ImageControl::mousePressEvent(QMouseEvent *event)
