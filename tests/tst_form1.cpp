@@ -57,7 +57,8 @@ void TestForm1::words()
         game.click(u"Form1"_s, picture);
     QCOMPARE(game.visible(), QStringList{opens});
     QVERIFY(game.screens().isLoaded(u"Form1"_s));
-    QCOMPARE(game.sounds.understood, picture.isEmpty() ? 1 : 0);
+    // A click chimes as a word said does.
+    QCOMPARE(game.sounds.understood, 1);
 }
 
 void TestForm1::nearMissesChangeNothing_data()

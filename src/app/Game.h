@@ -55,6 +55,8 @@ Q_SIGNALS:
 
 private:
     Screen *createScreen(const QString &name);
+    Screen *makeScreen(const QString &name);
+    void chime();
 
     ProgramFolder m_folder;
     Settings m_settings;
