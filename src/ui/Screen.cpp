@@ -202,6 +202,9 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
         w->setObjectName(c.name);
         w->setVisible(c.visibleAtLoad);
     }
+    // The sign lies under every command: where it grows over one, the command takes the click.
+    if (m_listeningSign)
+        m_listeningSign->lower();
 
     resize(design::StageWidth, design::StageHeight);
 }

@@ -37,8 +37,9 @@ const TextLook kVocabularyWord{.shadow = kWordShadow, .halo = {QColor(20, 70, 10
 // Highlight pictures closer than this to one another stand on one plaque.
 constexpr int kPlaqueReach = 30;
 
-// The studio's line in the lower left corner of every screen, with the mascot as its logo.
-const QRect kCredit(5, 695, 335, 60);
+// The studio's line in the lower left corner of every screen, with the mascot as its logo,
+// which is where the listening sign rests: the game's screens draw the sign over it.
+const QRect kCredit(4, 662, 340, 100);
 
 // The scenes' words: brush letters of one size, a little apart.
 constexpr qreal kItemPx = 40;
@@ -311,7 +312,7 @@ private:
 
     void addCredit(SvgDocument &doc)
     {
-        const QRectF logo(kCredit.left() + 2, kCredit.top() + 6, 48, 48);
+        const QRectF logo(kCredit.left() + 10, kCredit.top() + 10, 80, 80);
         QRadialGradient halo(logo.center(), logo.width() * 0.62);
         halo.setColorAt(0, QColor(255, 255, 245, 235));
         halo.setColorAt(0.8, QColor(255, 255, 235, 200));
@@ -326,9 +327,9 @@ private:
         if (face.isEmpty())
             fail(u"missing or broken drawing "_s + mascot.fileName());
         doc.addElement(circle + face, {QColor(20, 60, 10, 80), QPoint(1, 2), 3});
-        const qreal x = logo.right() + 12;
-        QPainterPath text = m_fonts.kaiBold.path(u"米拉多卡工作室 出品"_s, 20).translated(x, kCredit.top() + 27);
-        text.addPath(m_fonts.kai.path(u"自由软件 · 欢迎分享"_s, 16).translated(x, kCredit.top() + 50));
+        const qreal x = kCredit.left() + 100 + 12;
+        QPainterPath text = m_fonts.kaiBold.path(u"米拉多卡工作室 出品"_s, 20).translated(x, kCredit.top() + 60);
+        text.addPath(m_fonts.kai.path(u"自由软件 · 欢迎分享"_s, 16).translated(x, kCredit.top() + 83));
         doc.addText(text, {.shadow = {QColor(16, 48, 8, 170), QPoint(1, 2), 2}});
     }
 
