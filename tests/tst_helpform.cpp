@@ -6,6 +6,7 @@
 #include "help/HelpForm.h"
 #include "help/Shell.h"
 #include "ui/ImageControl.h"
+#include "ui/ListeningSign.h"
 
 #include <QDesktopServices>
 #include <QSignalSpy>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void reopeningStartsWithEveryHighlightHidden();
     void onlyWebAddressesReachTheBrowser_data();
     void onlyWebAddressesReachTheBrowser();
+    void unknownSpeechShowsTheWayBack();
 
 private:
     HelpForm *openHelp();
@@ -183,6 +185,23 @@ void TestHelpForm::onlyWebAddressesReachTheBrowser()
     BrowserStandIn browser;
     DesktopShell().openWebPage(address);
     QCOMPARE(browser.opened.size(), opened ? 1 : 0);
+}
+
+// The page keeps no speech of its own: the menu's words still work, and anything else said
+// gets the sign's "?" and lights up 返回 for a moment.
+void TestHelpForm::unknownSpeechShowsTheWayBack()
+{
+    HelpForm *help = openHelp();
+    QVERIFY(help->listeningSign());
+    m_game->engine()->setListening(true);
+    ImageControl *back = help->image(u"Image8"_s);
+    QVERIFY(!back->isVisible());
+    m_game->say(u"返回"_s);
+    QCOMPARE(help->listeningSign()->mood(), ListeningSign::Mood::Puzzled);
+    QVERIFY(back->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!back->isVisible(), 3 * ListeningSign::MomentMs);
+    m_game->say(u"动物"_s);
+    QCOMPARE(m_game->visible(), QStringList{u"Form2"_s});
 }
 
 QTEST_MAIN(TestHelpForm)
