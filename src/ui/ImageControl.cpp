@@ -3,6 +3,8 @@
 
 #include "ImageControl.h"
 
+#include "SharpArt.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +18,7 @@ ImageControl::ImageControl(QWidget *stage) : QWidget(stage)
 void ImageControl::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    m_artName.clear();
     if (!picture.isNull())
         resize(picture.deviceIndependentSize().toSize());
     update();
@@ -34,7 +37,10 @@ void ImageControl::paintEvent(QPaintEvent *)
     // smoothly into its rectangle, from all the pixels it has.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRectF(rect()), m_picture, QRectF(m_picture.rect()));
+    if (!m_artName.isEmpty())
+        SharpArt::instance().draw(painter, QRectF(rect()), m_artName, m_picture, this);
+    else
+        painter.drawPixmap(QRectF(rect()), m_picture, QRectF(m_picture.rect()));
 }
 
 void ImageControl::mousePressEvent(QMouseEvent *event)

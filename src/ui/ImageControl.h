@@ -18,6 +18,8 @@ public:
     explicit ImageControl(QWidget *stage);
 
     void setPicture(const QPixmap &picture);
+    // The picture is the screens' artwork of this name: it is drawn sharp at any size.
+    void setArtName(const QString &name) { m_artName = name; }
     const QPixmap &picture() const { return m_picture; }
 
     // Only hot areas react to pointer moves; other controls swallow them, so a move over a
@@ -36,5 +38,6 @@ protected:
 
 private:
     QPixmap m_picture;
+    QString m_artName;
     bool m_pressed = false;
 };

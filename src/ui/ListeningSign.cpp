@@ -392,23 +392,17 @@ void ListeningSign::paintEvent(QPaintEvent *)
     const QPointF centre = box.center() + QPointF(0, size * 0.04);
     const bool pale = now == Mood::CannotHear;
 
+    drawHalo(p, centre, size * 0.62, size > m_rest.width() * 1.15);
     if (now == Mood::Awake || now == Mood::Hearing) {
-        // Listening: green rings go out from the face, slowly, one after another; seen from
-        // across the room where the eyes are not.
+        // Listening: a green ring round the face that glows up and down, and a second one
+        // that swells out from it; seen from across the room where the eyes are not.
+        const qreal beat = 0.5 + 0.5 * std::sin(seconds * 2 * std::numbers::pi / 1.6);
         p.setBrush(Qt::NoBrush);
-        for (int i = 0; i < 2; ++i) {
-            const qreal phase = std::fmod(seconds / 2.0 + i * 0.5, 1.0);
-            const qreal r = size * (0.55 + 0.45 * phase);
-            QColor green(0x30, 0xb0, 0x30, int(230 * (1 - phase)));
-            p.setPen(QPen(green, std::max(3.0, size * 0.06)));
-            p.drawEllipse(centre, r, r);
-        }
-    }
-    drawHalo(p, centre, size * 0.68, size > m_rest.width() * 1.15);
-    if (now == Mood::Awake || now == Mood::Hearing) {
-        p.setPen(QPen(QColor(0x2c, 0xa0, 0x2c), std::max(3.0, size * 0.05)));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(centre, size * 0.55, size * 0.55);
+        const qreal outer = size * (0.53 + 0.08 * beat);
+        p.setPen(QPen(QColor(0x40, 0xc0, 0x40, int(200 * (1 - beat))), std::max(3.0, size * 0.05)));
+        p.drawEllipse(centre, outer, outer);
+        p.setPen(QPen(QColor(0x20, 0x9a + int(0x30 * beat), 0x20), std::max(3.0, size * (0.045 + 0.025 * beat))));
+        p.drawEllipse(centre, size * 0.52, size * 0.52);
     }
     const QPixmap &picture = face(look(), pale, deviceScale);
     const QRectF source(QPointF(0, 0), picture.size());

@@ -5,6 +5,7 @@
 
 #include "ImageControl.h"
 #include "ListeningSign.h"
+#include "SharpArt.h"
 #include "WordLabel.h"
 
 #include <QCloseEvent>
@@ -32,12 +33,12 @@ QColor fallback()
 
 namespace {
 
-// The stage: the screen's background picture filling it, drawn smoothly at the scale the
+// The stage: the screen's background picture filling it, drawn sharp at the scale the
 // window shows it.
 class Stage : public QWidget
 {
 public:
-    explicit Stage(const QPixmap &background) : m_background(background)
+    Stage(const QString &name, const QPixmap &background) : m_name(name), m_background(background)
     {
         setFixedSize(design::StageWidth, design::StageHeight);
         setMouseTracking(true);
@@ -52,10 +53,11 @@ protected:
         if (m_background.isNull())
             painter.fillRect(rect(), margin::fallback());
         else
-            painter.drawPixmap(QRectF(rect()), m_background, QRectF(m_background.rect()));
+            SharpArt::instance().draw(painter, QRectF(rect()), m_name, m_background, this);
     }
 
 private:
+    QString m_name;
     QPixmap m_background;
 };
 
@@ -162,7 +164,7 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
     auto *scene = new QGraphicsScene(this);
     m_view = new StageView(scene, m_background, this);
     m_view->viewport()->installEventFilter(this);
-    m_stage = new Stage(m_background);
+    m_stage = new Stage(m_design.background, m_background);
     m_stage->setObjectName(m_design.stageName);
     m_stage->installEventFilter(this);
     m_proxy = scene->addWidget(m_stage);
@@ -178,6 +180,7 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
             auto *image = new ImageControl(m_stage);
             image->setGeometry(c.rect);
             image->setPicture(artwork(c.picture));
+            image->setArtName(c.picture);
             m_images.insert(c.name, image);
             w = image;
             break;

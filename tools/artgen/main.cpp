@@ -15,6 +15,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 
@@ -33,6 +34,11 @@ int fail(const QString &message)
 Result<> save(const Picture &picture, const QDir &out)
 {
     const QString path = out.filePath(picture.file);
+    // Beside each picture its drawing, which the game draws sharp on a larger screen.
+    QFile svg(path + u".svg"_s);
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(picture.svg) != picture.svg.size())
+        return Result<>::failure(svg.fileName() + u": "_s + svg.errorString());
+    svg.close();
     if (picture.file.endsWith(u".gif"_s))
         return writeGif(picture.image, path);
     QImageWriter writer(path, "jpeg");
