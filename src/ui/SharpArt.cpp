@@ -24,6 +24,8 @@ Q_LOGGING_CATEGORY(lcArt, "miraduoka.art", QtInfoMsg)
 
 // Within this of the picture's own size, the picture itself is as sharp as it gets.
 constexpr qreal CloseEnough = 0.03;
+// A picture drawn at twice its size is sharp enough shown at up to this.
+constexpr qreal TwiceIsEnough = 2.1;
 // A handful of screens' sizes of each picture is all a game sees.
 constexpr int KeptDrawings = 48;
 } // namespace
@@ -42,6 +44,7 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
     const QRectF device = painter.deviceTransform().mapRect(target);
     const QSize pixels = device.size().toSize();
     const qreal ratio = picture.isNull() ? 0 : device.width() / picture.width();
+    const QPixmap *base = &picture;
     if (!name.isEmpty() && !picture.isNull() && std::abs(ratio - 1) > CloseEnough && !pixels.isEmpty()) {
         const Key key{name, pixels.width()};
         const auto found = m_done.constFind(key);
@@ -49,7 +52,14 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
             painter.drawPixmap(target, *found, QRectF(found->rect()));
             return;
         }
-        if (!m_pending.contains(key) && !m_failed.contains(key)) {
+        // Meanwhile a background drawn at twice its size, where the build made one.
+        if (ratio > 1.2) {
+            const QPixmap &twice = twiceAsLarge(name);
+            if (!twice.isNull())
+                base = &twice;
+        }
+        const bool sharpEnough = base != &picture && ratio < TwiceIsEnough;
+        if (!sharpEnough && !m_pending.contains(key) && !m_failed.contains(key)) {
             request(key, pixels);
             // The other screens will want their backgrounds at this size too: they are drawn
             // meanwhile, so that a scene opens sharp.
@@ -62,11 +72,22 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
                 }
             }
         }
-        if (widget && !m_waiting[name].contains(widget))
+        if (!sharpEnough && widget && !m_waiting[name].contains(widget))
             m_waiting[name].append(widget);
     }
-    if (!picture.isNull())
-        painter.drawPixmap(target, picture, QRectF(picture.rect()));
+    if (!base->isNull())
+        painter.drawPixmap(target, *base, QRectF(base->rect()));
+}
+
+const QPixmap &SharpArt::twiceAsLarge(const QString &name)
+{
+    auto found = m_twice.find(name);
+    if (found == m_twice.end()) {
+        QString file = u":/art/"_s + name;
+        file.replace(u".jpg"_s, u"@2x.jpg"_s);
+        found = m_twice.insert(name, file.endsWith(u"@2x.jpg") ? QPixmap(file) : QPixmap());
+    }
+    return *found;
 }
 
 void SharpArt::request(const Key &key, QSize pixels)

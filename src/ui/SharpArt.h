@@ -13,10 +13,10 @@
 class QPainter;
 class QWidget;
 
-// The screens' artwork drawn again from its drawing at the pixels the screen shows it with,
-// so that a stage shown larger than its units stays sharp. The drawing is rendered off the
-// screen's thread; until it is there, and where the stage is shown at its own size, the
-// picture compiled in is drawn, smoothly scaled.
+// The screens' artwork drawn sharp at the pixels the screen shows it with. A background shown
+// up to twice its size is drawn from its picture at twice the size, compiled in; larger, and
+// for the other pictures, the drawing is rendered again off the screen's thread, and until
+// it is there the picture compiled in is drawn, smoothly scaled.
 class SharpArt : public QObject
 {
     Q_OBJECT
@@ -37,8 +37,10 @@ Q_SIGNALS:
 private:
     using Key = QPair<QString, int>; // name and width in pixels
     void request(const Key &key, QSize pixels);
+    const QPixmap &twiceAsLarge(const QString &name);
 
     QHash<Key, QPixmap> m_done;
+    QHash<QString, QPixmap> m_twice;
     QSet<Key> m_pending;
     QSet<Key> m_failed;
     QHash<QString, QList<QPointer<QWidget>>> m_waiting;
