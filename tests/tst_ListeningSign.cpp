@@ -6,7 +6,11 @@
 #include "ui/ImageControl.h"
 #include "ui/ListeningSign.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using Mood = ListeningSign::Mood;
 
@@ -21,6 +25,7 @@ private Q_SLOTS:
     void momentsPassAndTheSignIsAwakeAgain();
     void sleepingSignTellsTheParentWhy();
     void signOnEverySpeechScreen();
+    void manyNotesFitTheStageAndScroll();
 };
 
 void TestListeningSign::moods_data()
@@ -146,6 +151,41 @@ void TestListeningSign::signOnEverySpeechScreen()
             }
         }
     }
+}
+
+// Thirty notes make a box taller than the stage: it stays on the stage, and its last note is
+// reached by scrolling.
+void TestListeningSign::manyNotesFitTheStageAndScroll()
+{
+    GameFixture game;
+    game.game->start();
+    Screen *menu = game.get(u"Form1"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QString why = u"读不出来，请换一张 GIF、PNG 或 JPEG 图片，或者把它删掉，游戏会在这个格子里留空。"_s;
+    for (int i = 1; i <= 30; ++i)
+        game.game->notes().add(u"第 %1 个问题：图片 999/%1/3.gif "_s.arg(i) + why);
+    ListeningSign *sign = menu->listeningSign();
+    QTest::mouseClick(sign, Qt::LeftButton, {}, sign->faceBox().center().toPoint());
+    QVERIFY(sign->isNoteOpen());
+    auto *box = menu->stage()->findChild<QScrollArea *>(u"ParentNoteBox"_s);
+    QVERIFY(box && box->isVisible());
+    QVERIFY(QRect(0, 0, 1024, 768).contains(box->geometry()));
+    QScrollBar *bar = box->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    // A turn of the wheel in the box scrolls it and leaves it open.
+    const QPoint inside = box->viewport()->rect().center();
+    QWheelEvent wheel(inside, box->viewport()->mapToGlobal(inside), {}, QPoint(0, -120 * 5), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box->viewport(), &wheel);
+    QVERIFY(bar->value() > 0);
+    // A click in the box, through the window as a finger would, leaves it open too.
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->toWindow(QPointF(box->geometry().center())));
+    QVERIFY(sign->isNoteOpen());
+    bar->setValue(bar->maximum());
+    auto *text = box->findChild<QLabel *>(u"ParentNote"_s);
+    QVERIFY(text->text().endsWith(u"第 30 个问题：图片 999/30/3.gif "_s + why));
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->toWindow(QPointF(900, 60)));
+    QVERIFY(!sign->isNoteOpen());
 }
 
 QTEST_MAIN(TestListeningSign)

@@ -580,17 +580,15 @@ void ListeningSign::closeNote()
 
 bool ListeningSign::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto inBox = [this](QObject *o) {
-        for (auto *w = qobject_cast<QWidget *>(o); w; w = w->parentWidget()) {
-            if (w == m_noteBubble)
-                return true;
-        }
-        return false;
-    };
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && watched != this && isNoteOpen()
-        && !inBox(watched)) {
-        // The click that closes the note does what it would do anyway.
-        closeNote();
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isNoteOpen()) {
+        // Where the press is decides, not who sees it first (the window does, before the
+        // stage's controls): a press in the box scrolls it, one on the face is the face's own,
+        // and any other closes the note and does what it would do anyway.
+        const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();
+        const QPointF inBox = m_noteBubble->mapFromGlobal(global);
+        const QPointF onSign = mapFromGlobal(global);
+        if (!QRectF(m_noteBubble->rect()).contains(inBox) && !faceBox().adjusted(-8, -8, 8, 8).contains(onSign))
+            closeNote();
     }
     return QWidget::eventFilter(watched, event);
 }
