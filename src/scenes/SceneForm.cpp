@@ -73,7 +73,7 @@ void SceneForm::updateItemHotAreas()
         if (highlight->picture().isNull()) {
             const scenes::ItemRow &row = m_scene.items[i];
             const QRect ground = highlight->geometry();
-            highlight->setPicture(brushface::highlight(background().copy(ground), row.spoken, row.area.translated(-ground.topLeft())));
+            highlight->setPicture(brushface::highlight(backgroundPiece(ground), row.spoken, row.area.translated(-ground.topLeft())));
         }
     }
 }

@@ -223,6 +223,21 @@ ImageControl *Screen::addImage(const QString &name, const QRect &rect, const QPi
     return image;
 }
 
+QPixmap Screen::backgroundPiece(const QRect &stageRect) const
+{
+    if (!m_backgroundTwice) {
+        QString twice = u":/art/"_s + m_design.background;
+        twice.replace(u".jpg"_s, u"@2x.jpg"_s);
+        m_backgroundTwice = twice.endsWith(u"@2x.jpg") ? QPixmap(twice) : QPixmap();
+    }
+    const QPixmap &large = *m_backgroundTwice;
+    if (large.isNull() || large.width() != 2 * m_background.width())
+        return m_background.copy(stageRect);
+    QPixmap piece = large.copy(QRect(stageRect.topLeft() * 2, stageRect.size() * 2));
+    piece.setDevicePixelRatio(2);
+    return piece;
+}
+
 void Screen::addCommand(const design::Command &command, CommandTable::Action action)
 {
     m_commands.add({command.word, command.hotArea, command.highlight, action});

@@ -8,9 +8,12 @@
 #include "ScreenEnvironment.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QLabel>
 #include <QTransform>
 #include <QWidget>
+
+#include <optional>
 
 class ImageControl;
 class ListeningSign;
@@ -80,6 +83,9 @@ protected:
     // A picture the design does not have, on top of the stage (a hot area without a picture).
     ImageControl *addImage(const QString &name, const QRect &rect, const QPixmap &picture, bool visible);
     const QPixmap &background() const { return m_background; }
+    // A piece of the background, in stage units, with as many pixels as the build drew it
+    // with (twice the units where it could), for pictures drawn over it.
+    QPixmap backgroundPiece(const QRect &stageRect) const;
 
     void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -93,6 +99,7 @@ private:
     const design::Screen m_design;
     ScreenEnvironment m_environment;
     QPixmap m_background;
+    mutable std::optional<QPixmap> m_backgroundTwice; // read when first needed
     QGraphicsView *m_view;
     QGraphicsProxyWidget *m_proxy;
     QWidget *m_stage;
