@@ -193,9 +193,9 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
             break;
         }
         case design::Kind::ListeningSign: {
-            // The face rests over the artwork's logo, given in stage coordinates.
-            const Result<QRect> logo = design::rectOf(c.extra.value(u"face"));
-            const QRect rest = logo ? logo->translated(-c.rect.topLeft()) : QRect(QPoint(0, 0), QSize(56, 56));
+            // Where the face rests, given in stage coordinates.
+            const Result<QRect> face = design::rectOf(c.extra.value(u"face"));
+            const QRect rest = face ? face->translated(-c.rect.topLeft()) : QRect(QPoint(4, 4), QSize(100, 100));
             m_listeningSign = new ListeningSign(m_stage, environment.speech, environment.notes, rest);
             m_listeningSign->setGeometry(c.rect);
             w = m_listeningSign;
