@@ -493,6 +493,13 @@ void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear()
     m_game->engine()->setListening(!microphone);
     QVERIFY(scene->itemWordsClickable());
     QVERIFY(scene->image(u"Item0"_s)->isVisible());
+    // A finger's tap on 狮子 on a touch screen is a click too.
+    static QPointingDevice *touch = QTest::createTouchDevice();
+    const QPoint lion = scene->toWindow(scene->image(u"Item1"_s)->geometry().center());
+    QTest::touchEvent(scene->windowHandle(), touch).press(0, lion);
+    QTest::touchEvent(scene->windowHandle(), touch).release(0, lion);
+    QTRY_COMPARE(scene->Label1()->text(), u"狮子"_s);
+    QCOMPARE(m_game->sounds.understood, 2);
 }
 
 QTEST_MAIN(TestSceneForm)

@@ -108,8 +108,8 @@ QFont signFont(int pixels)
     return font;
 }
 
-// A soft light behind the face; a grown face's light is solid enough to hide the logo it
-// grew from.
+// A soft light behind the face, which lifts it off the meadow; a grown face's light is
+// solid enough to hide the painted words it grows over.
 void drawHalo(QPainter &p, const QPointF &centre, qreal radius, bool grown)
 {
     QRadialGradient halo(centre, radius);
@@ -443,9 +443,11 @@ void ListeningSign::paintEvent(QPaintEvent *)
         const int rings = 1 + int(std::min(2.0f, (m_level - SpeakingLevel) / (1 - SpeakingLevel) * 3));
         p.setBrush(Qt::NoBrush);
         for (int i = 0; i < rings; ++i) {
-            const qreal r = size * (0.72 + 0.16 * i);
+            const qreal r = std::max(size * 0.6, std::min(size * (0.72 + 0.16 * i), centre.y() - 4));
             p.setPen(QPen(QColor(255, 255, 255, 235 - 55 * i), std::max(3.5, size * 0.05), Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 10 * 16, 70 * 16);
+            // On the side of the face where the sign's area has room.
+            const int from = centre.x() + r < width() ? 10 : 100;
+            p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), from * 16, 70 * 16);
         }
         break;
     }

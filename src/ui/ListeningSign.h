@@ -37,7 +37,7 @@ class ListeningSign : public QWidget
 {
     Q_OBJECT
 public:
-    // restingFace: where the face rests, in the sign's own coordinates (the logo under it).
+    // restingFace: where the face rests, in the sign's own coordinates.
     ListeningSign(QWidget *stage, speech::SpeechService &service, ParentNotes &notes, const QRect &restingFace);
     ~ListeningSign() override;
 
