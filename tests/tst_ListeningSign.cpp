@@ -23,7 +23,7 @@ private Q_SLOTS:
     void moods_data();
     void moods();
     void momentsPassAndTheSignIsAwakeAgain();
-    void sleepingSignTellsTheParentWhy();
+    void signThatCannotHearTellsTheParentWhy();
     void signOnEverySpeechScreen();
     void manyNotesFitTheStageAndScroll();
 };
@@ -94,7 +94,7 @@ void TestListeningSign::momentsPassAndTheSignIsAwakeAgain()
     QTRY_COMPARE_WITH_TIMEOUT(sign->mood(), Mood::Awake, 3 * ListeningSign::MomentMs);
 }
 
-void TestListeningSign::sleepingSignTellsTheParentWhy()
+void TestListeningSign::signThatCannotHearTellsTheParentWhy()
 {
     GameFixture game;
     game.game->start();

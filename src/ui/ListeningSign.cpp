@@ -27,7 +27,7 @@ QString listeningNote()
     return u"游戏正在听：请孩子对着麦克风说出屏幕上的词语。"_s;
 }
 
-QString defaultSleepingNote()
+QString cannotHearNote()
 {
     return u"游戏还听不到声音：没有找到麦克风。接上麦克风后游戏会自动开始听。"_s;
 }
@@ -208,7 +208,7 @@ QString ListeningSign::note() const
 {
     QString text = m_listening ? listeningNote()
         : loading()            ? loadingNote()
-                               : (m_deviceNote.isEmpty() ? defaultSleepingNote() : m_deviceNote) + u'\n' + mousePlayNote();
+                               : (m_deviceNote.isEmpty() ? cannotHearNote() : m_deviceNote) + u'\n' + mousePlayNote();
     if (!m_notes.notes().isEmpty()) {
         text += u"\n\n请家长看一看："_s;
         for (const QString &n : m_notes.notes())
