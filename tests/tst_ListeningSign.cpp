@@ -178,6 +178,15 @@ void TestListeningSign::manyNotesFitTheStageAndScroll()
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(box->viewport(), &wheel);
     QVERIFY(bar->value() > 0);
+    // Dragging the text up, as a finger does, scrolls on.
+    const int before = bar->value();
+    const QPoint middle = menu->toWindow(QPointF(box->geometry().center()));
+    QTest::mousePress(menu->windowHandle(), Qt::LeftButton, {}, middle);
+    QTest::mouseMove(menu->windowHandle(), middle - QPoint(0, 40));
+    QTest::mouseMove(menu->windowHandle(), middle - QPoint(0, 120));
+    QTest::mouseRelease(menu->windowHandle(), Qt::LeftButton, {}, middle - QPoint(0, 120));
+    QVERIFY2(bar->value() > before + 60, qPrintable(u"%1 -> %2"_s.arg(before).arg(bar->value())));
+    QVERIFY(sign->isNoteOpen());
     // A click in the box, through the window as a finger would, leaves it open too.
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->toWindow(QPointF(box->geometry().center())));
     QVERIFY(sign->isNoteOpen());

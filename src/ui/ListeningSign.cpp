@@ -13,7 +13,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QScrollArea>
-#include <QScroller>
+#include <QScrollBar>
 
 #include <cmath>
 #include <numbers>
@@ -528,7 +528,7 @@ void ListeningSign::openNote()
     QWidget *stage = parentWidget();
     if (!m_noteBubble) {
         // A box of the stage's own: however many notes there are, it fits the stage and
-        // scrolls (by wheel, by dragging its bar, or by a finger on a touch screen).
+        // scrolls (by wheel, by its bar, or by dragging the text, as a finger does).
         auto *box = new QScrollArea(stage);
         box->setObjectName(u"ParentNoteBox"_s);
         box->setWidgetResizable(true);
@@ -536,7 +536,7 @@ void ListeningSign::openNote()
         box->setFrameShape(QFrame::NoFrame);
         box->setStyleSheet(u"QScrollArea#ParentNoteBox { background: #fffbe8; border: 3px solid #3c7a2a;"
                            u" border-radius: 14px; }"
-                           u" QScrollBar:vertical { width: 14px; background: #f0ead0; margin: 10px 4px 10px 0; }"
+                           u" QScrollBar:vertical { width: 20px; background: #f0ead0; margin: 10px 4px 10px 0; }"
                            u" QScrollBar::handle:vertical { background: #7aa860; border-radius: 5px; min-height: 30px; }"
                            u" QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"_s);
         auto *text = new QLabel;
@@ -549,7 +549,6 @@ void ListeningSign::openNote()
         text->setStyleSheet(u"QLabel { background: transparent; color: #3a2a10; }"_s);
         box->setWidget(text);
         box->viewport()->setAutoFillBackground(false);
-        QScroller::grabGesture(box->viewport(), QScroller::TouchGesture);
         m_noteBubble = box;
         m_noteText = text;
     }
@@ -582,6 +581,24 @@ void ListeningSign::closeNote()
 
 bool ListeningSign::eventFilter(QObject *watched, QEvent *event)
 {
+    // Dragging the text scrolls it; a finger's touch comes as such a drag.
+    const bool press = event->type() == QEvent::MouseButtonPress, move = event->type() == QEvent::MouseMove;
+    auto *box = static_cast<QScrollArea *>(m_noteBubble.data());
+    if ((press || move) && isNoteOpen() && (watched == m_noteText || watched == box->viewport())) {
+        QScrollBar *bar = box->verticalScrollBar();
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (press && mouse->button() == Qt::LeftButton) {
+            // Taken here, so that the moves that follow come to the text.
+            m_dragFrom = QPointF(mouse->globalPosition().y(), bar->value());
+            event->accept();
+            return true;
+        }
+        if (move && (mouse->buttons() & Qt::LeftButton)) {
+            // The window's pixels to the box's units: the stage may be shown scaled.
+            const qreal k = box->mapFromGlobal(QPointF(0, 1)).y() - box->mapFromGlobal(QPointF(0, 0)).y();
+            bar->setValue(int(m_dragFrom.y() - (mouse->globalPosition().y() - m_dragFrom.x()) * k));
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isNoteOpen()) {
         // Where the press is decides, not who sees it first (the window does, before the
         // stage's controls): a press in the box scrolls it, one on the face is the face's own,

@@ -98,4 +98,5 @@ private:
     QHash<int, QPixmap> m_faces; // by look, at the largest size
     QPointer<QWidget> m_noteBubble;
     QPointer<QLabel> m_noteText;
+    QPointF m_dragFrom; // where a drag of the note's text began (y) and the box's scroll then
 };
