@@ -6,7 +6,11 @@
 #include "ui/ImageControl.h"
 #include "ui/ListeningSign.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using Mood = ListeningSign::Mood;
 
@@ -19,8 +23,9 @@ private Q_SLOTS:
     void moods_data();
     void moods();
     void momentsPassAndTheSignIsAwakeAgain();
-    void sleepingSignTellsTheParentWhy();
+    void signThatCannotHearTellsTheParentWhy();
     void signOnEverySpeechScreen();
+    void manyNotesFitTheStageAndScroll();
 };
 
 void TestListeningSign::moods_data()
@@ -30,15 +35,17 @@ void TestListeningSign::moods_data()
     QTest::addColumn<Mood>("mood");
     QTest::addColumn<int>("sounds");
 
-    // Steps: "listen"/"deaf" (a microphone comes or goes), "level x" (loudness),
-    // "say w" (the child says w).
-    QTest::newRow("no microphone: asleep") << QStringList{} << true << Mood::Asleep << 0;
+    // Steps: "listen"/"deaf" (a microphone comes or goes), "nomic" (the engine finds none),
+    // "level x" (loudness), "say w" (the child says w).
+    QTest::newRow("the speech parts load: a look of its own") << QStringList{} << true << Mood::Loading << 0;
+    QTest::newRow("no microphone: cannot hear") << QStringList{u"nomic"_s} << true << Mood::CannotHear << 0;
     QTest::newRow("listening: awake") << QStringList{u"listen"_s} << true << Mood::Awake << 0;
     QTest::newRow("a voice: hearing") << QStringList{u"listen"_s, u"level 0.6"_s} << true << Mood::Hearing << 0;
     QTest::newRow("a murmur is no voice") << QStringList{u"listen"_s, u"level 0.1"_s} << true << Mood::Awake << 0;
     QTest::newRow("the voice ends") << QStringList{u"listen"_s, u"level 0.6"_s, u"level 0"_s} << true << Mood::Awake << 0;
-    QTest::newRow("the microphone goes: asleep") << QStringList{u"listen"_s, u"level 0.6"_s, u"deaf"_s} << true
-                                                 << Mood::Asleep << 0;
+    QTest::newRow("the microphone goes: cannot hear, not loading")
+        << QStringList{u"listen"_s, u"level 0.6"_s, u"deaf"_s} << true << Mood::CannotHear << 0;
+    QTest::newRow("a microphone comes back") << QStringList{u"nomic"_s, u"listen"_s} << true << Mood::Awake << 0;
     QTest::newRow("no word of the screen: puzzled") << QStringList{u"listen"_s, u"say 你好"_s} << true << Mood::Puzzled
                                                      << 0;
     QTest::newRow("a word: happy, and one sound") << QStringList{u"listen"_s, u"say 帮助"_s} << true << Mood::Happy
@@ -64,6 +71,8 @@ void TestListeningSign::moods()
             game.engine()->setListening(true);
         else if (step == u"deaf")
             game.engine()->setListening(false);
+        else if (step == u"nomic")
+            Q_EMIT game.engine()->deviceProblem(u"没有找到麦克风。"_s);
         else if (step.startsWith(u"level "))
             game.engine()->hearSound(step.mid(6).toFloat());
         else if (step.startsWith(u"say "))
@@ -85,7 +94,7 @@ void TestListeningSign::momentsPassAndTheSignIsAwakeAgain()
     QTRY_COMPARE_WITH_TIMEOUT(sign->mood(), Mood::Awake, 3 * ListeningSign::MomentMs);
 }
 
-void TestListeningSign::sleepingSignTellsTheParentWhy()
+void TestListeningSign::signThatCannotHearTellsTheParentWhy()
 {
     GameFixture game;
     game.game->start();
@@ -117,8 +126,8 @@ void TestListeningSign::sleepingSignTellsTheParentWhy()
     QVERIFY(!sign->note().contains(missing));
 }
 
-// Every speech screen has the sign in the same place, under none of its commands; the help
-// screen, which does not listen, has none.
+// Every screen, the help page too, has the sign in the same place. Its resting face is under
+// none of the pictures a child clicks, and it lies under all of them where it grows.
 void TestListeningSign::signOnEverySpeechScreen()
 {
     GameFixture game;
@@ -126,23 +135,66 @@ void TestListeningSign::signOnEverySpeechScreen()
         game.screens().show(name);
         Screen *screen = game.get(name);
         ListeningSign *sign = screen->listeningSign();
-        if (name == u"help") {
-            QVERIFY(!sign);
-            continue;
-        }
-        QVERIFY(sign);
-        // It rests over the logo of the credit line, and its whole area, where it may grow,
-        // stays clear of every picture a child clicks.
-        QVERIFY(sign->geometry().contains(QRect(10, 704, 42, 42)));
+        QVERIFY2(sign, qPrintable(name));
+        const QRect rest = sign->faceBox().toAlignedRect().translated(sign->pos());
+        // Large enough to be seen across a room: a hundred units is 25 mm on a 15.6" laptop.
+        QVERIFY(rest.width() >= 90);
+        QVERIFY(QRect(0, 0, 1024, 768).contains(rest));
+        const QList<QWidget *> above = screen->stage()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         for (const CommandTable::Row &row : screen->commands().rows()) {
             for (const QString &picture : {row.hotArea, row.highlight}) {
                 if (picture.isEmpty())
                     continue;
-                const QRect command = screen->image(picture)->geometry();
-                QVERIFY2(!command.intersects(sign->geometry()), qPrintable(picture));
+                ImageControl *command = screen->image(picture);
+                QVERIFY2(!command->geometry().intersects(rest), qPrintable(picture));
+                QVERIFY2(above.indexOf(command) > above.indexOf(sign), qPrintable(picture));
             }
         }
     }
+}
+
+// Thirty notes make a box taller than the stage: it stays on the stage, and its last note is
+// reached by scrolling.
+void TestListeningSign::manyNotesFitTheStageAndScroll()
+{
+    GameFixture game;
+    game.game->start();
+    Screen *menu = game.get(u"Form1"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QString why = u"读不出来，请换一张 GIF、PNG 或 JPEG 图片，或者把它删掉，游戏会在这个格子里留空。"_s;
+    for (int i = 1; i <= 30; ++i)
+        game.game->notes().add(u"第 %1 个问题：图片 999/%1/3.gif "_s.arg(i) + why);
+    ListeningSign *sign = menu->listeningSign();
+    QTest::mouseClick(sign, Qt::LeftButton, {}, sign->faceBox().center().toPoint());
+    QVERIFY(sign->isNoteOpen());
+    auto *box = menu->stage()->findChild<QScrollArea *>(u"ParentNoteBox"_s);
+    QVERIFY(box && box->isVisible());
+    QVERIFY(QRect(0, 0, 1024, 768).contains(box->geometry()));
+    QScrollBar *bar = box->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    // A turn of the wheel in the box scrolls it and leaves it open.
+    const QPoint inside = box->viewport()->rect().center();
+    QWheelEvent wheel(inside, box->viewport()->mapToGlobal(inside), {}, QPoint(0, -120 * 5), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box->viewport(), &wheel);
+    QVERIFY(bar->value() > 0);
+    // Dragging the text up, as a finger does, scrolls on.
+    const int before = bar->value();
+    const QPoint middle = menu->toWindow(QPointF(box->geometry().center()));
+    QTest::mousePress(menu->windowHandle(), Qt::LeftButton, {}, middle);
+    QTest::mouseMove(menu->windowHandle(), middle - QPoint(0, 40));
+    QTest::mouseMove(menu->windowHandle(), middle - QPoint(0, 120));
+    QTest::mouseRelease(menu->windowHandle(), Qt::LeftButton, {}, middle - QPoint(0, 120));
+    QVERIFY2(bar->value() > before + 60, qPrintable(u"%1 -> %2"_s.arg(before).arg(bar->value())));
+    QVERIFY(sign->isNoteOpen());
+    // A click in the box, through the window as a finger would, leaves it open too.
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->toWindow(QPointF(box->geometry().center())));
+    QVERIFY(sign->isNoteOpen());
+    bar->setValue(bar->maximum());
+    auto *text = box->findChild<QLabel *>(u"ParentNote"_s);
+    QVERIFY(text->text().contains(u"第 30 个问题：图片 999/30/3.gif "_s + why));
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->toWindow(QPointF(900, 60)));
+    QVERIFY(!sign->isNoteOpen());
 }
 
 QTEST_MAIN(TestListeningSign)

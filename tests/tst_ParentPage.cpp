@@ -60,7 +60,7 @@ private:
     ParentPage *page() { return m_game->get<ParentPage>(u"parent"_s); }
     QPushButton *button(const QString &name)
     {
-        QPushButton *b = page() ? page()->findChild<QPushButton *>(name) : nullptr;
+        QPushButton *b = page() ? page()->stage()->findChild<QPushButton *>(name) : nullptr;
         [&] { QVERIFY2(b, qPrintable(name + u" is not on the page"_s)); }();
         return b;
     }
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(m_game->screens().loaded(), QStringList{u"parent"_s});
         QCOMPARE(m_game->visible(), QStringList{u"parent"_s});
         // It tells both ways in.
-        const QString howTo = page()->findChild<QLabel *>(u"HowTo"_s)->text();
+        const QString howTo = page()->stage()->findChild<QLabel *>(u"HowTo"_s)->text();
         QVERIFY(howTo.contains(u"按住小笑脸两秒"_s) && howTo.contains(u"Ctrl+P"_s));
         if (escape)
             QTest::keyClick(page(), Qt::Key_Escape);
@@ -177,7 +177,7 @@ private Q_SLOTS:
         Screen *menu = m_game->get(u"Form1"_s);
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         ListeningSign *sign = menu->listeningSign();
-        const QPoint face = sign->mapTo(menu, sign->faceBox().center().toPoint());
+        const QPoint face = menu->toWindow(QPointF(sign->mapTo(menu->stage(), sign->faceBox().center().toPoint())));
         static QPointingDevice *screen = QTest::createTouchDevice();
         QTest::touchEvent(menu->windowHandle(), screen).press(0, face);
         QTRY_VERIFY_WITH_TIMEOUT(page(), ListeningSign::HoldMs + 1000);

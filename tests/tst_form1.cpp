@@ -22,6 +22,8 @@ private Q_SLOTS:
     void hiddenMenuOpensInPlaceOfTheScreenInFront();
     void withoutRecogniserTheMenuWorksByMouse();
     void menuKeepsItsHighlightWhileHidden();
+    void theMeadowGoesOnToTheEdges_data();
+    void theMeadowGoesOnToTheEdges();
 };
 
 void TestForm1::words_data()
@@ -57,7 +59,8 @@ void TestForm1::words()
         game.click(u"Form1"_s, picture);
     QCOMPARE(game.visible(), QStringList{opens});
     QVERIFY(game.screens().isLoaded(u"Form1"_s));
-    QCOMPARE(game.sounds.understood, picture.isEmpty() ? 1 : 0);
+    // A click chimes as a word said does.
+    QCOMPARE(game.sounds.understood, 1);
 }
 
 void TestForm1::nearMissesChangeNothing_data()
@@ -167,7 +170,7 @@ void TestForm1::menuKeepsItsHighlightWhileHidden()
     game.game->start();
     Screen *menu = game.get(u"Form1"_s);
     QVERIFY(QTest::qWaitForWindowExposed(menu));
-    const auto stagePoint = [menu](QPoint p) { return menu->stage()->mapTo(menu, p); };
+    const auto stagePoint = [menu](QPoint p) { return menu->toWindow(p); };
     QTest::mouseMove(menu->windowHandle(), stagePoint({-30, -30}));
     QTest::mouseMove(menu->windowHandle(), stagePoint({300, 340}));
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, stagePoint({300, 340}));
@@ -180,4 +183,40 @@ void TestForm1::menuKeepsItsHighlightWhileHidden()
 }
 
 QTEST_MAIN(TestForm1)
+// On a screen of another shape the stage fills it one way, and the margins the other way take
+// the meadow's own colours at the stage's edge: no navy frame.
+void TestForm1::theMeadowGoesOnToTheEdges_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("margin");     // a point of the window beside the stage
+    QTest::addColumn<QRect>("stageEdge");  // the band of the stage at its nearest edge, in stage units
+    QTest::newRow("1920x1080, left") << QSize(1920, 1080) << QPoint(230, 540) << QRect(0, 334, 51, 100);
+    QTest::newRow("1920x1080, right") << QSize(1920, 1080) << QPoint(1690, 540) << QRect(973, 334, 51, 100);
+    QTest::newRow("1280x1024, top") << QSize(1280, 1024) << QPoint(640, 28) << QRect(462, 0, 100, 51);
+    QTest::newRow("1280x1024, bottom") << QSize(1280, 1024) << QPoint(640, 996) << QRect(462, 717, 100, 51);
+}
+
+void TestForm1::theMeadowGoesOnToTheEdges()
+{
+    QFETCH(QSize, window);
+    QFETCH(QPoint, margin);
+    QFETCH(QRect, stageEdge);
+    GameFixture game;
+    game.game->start();
+    Screen *menu = game.get(u"Form1"_s);
+    menu->resize(window);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QImage shown = menu->grab().toImage();
+    const QColor beside = shown.pixelColor(margin);
+    const QRect band = menu->stageTransform().mapRect(QRectF(stageEdge)).toRect() & shown.rect();
+    const QColor edge = QColor::fromRgb(shown.copy(band).scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    QVERIFY2(distance(beside, QColor(0, 0, 128)) > 200, qPrintable(beside.name()));
+    // Close to the stage, the margin is nearly the colour of the stage's edge.
+    QVERIFY2(distance(beside, edge) < 90, qPrintable(beside.name() + u' ' + edge.name()));
+    QVERIFY(beside.green() > beside.blue());
+}
+
 #include "tst_form1.moc"

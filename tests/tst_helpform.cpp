@@ -6,6 +6,7 @@
 #include "help/HelpForm.h"
 #include "help/Shell.h"
 #include "ui/ImageControl.h"
+#include "ui/ListeningSign.h"
 
 #include <QDesktopServices>
 #include <QSignalSpy>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void reopeningStartsWithEveryHighlightHidden();
     void onlyWebAddressesReachTheBrowser_data();
     void onlyWebAddressesReachTheBrowser();
+    void unknownSpeechShowsTheWayBack();
 
 private:
     HelpForm *openHelp();
@@ -74,9 +76,9 @@ HelpForm *TestHelpForm::openHelp()
 
 static void clickAt(Screen *screen, QPoint stagePoint)
 {
-    QTest::mouseMove(screen->windowHandle(), screen->stage()->mapTo(screen, QPoint(-30, -30)));
-    QTest::mouseMove(screen->windowHandle(), screen->stage()->mapTo(screen, stagePoint));
-    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->stage()->mapTo(screen, stagePoint));
+    QTest::mouseMove(screen->windowHandle(), screen->toWindow(QPoint(-30, -30)));
+    QTest::mouseMove(screen->windowHandle(), screen->toWindow(stagePoint));
+    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->toWindow(stagePoint));
 }
 
 void TestHelpForm::links_data()
@@ -154,9 +156,9 @@ void TestHelpForm::reopeningStartsWithEveryHighlightHidden()
 {
     HelpForm *help = openHelp();
     QVERIFY(help);
-    QTest::mouseMove(help->windowHandle(), help->stage()->mapTo(help, QPoint(660, 610)));
+    QTest::mouseMove(help->windowHandle(), help->toWindow(QPoint(660, 610)));
     QVERIFY(help->image(u"Image8"_s)->isVisible());
-    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->stage()->mapTo(help, QPoint(660, 610)));
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, help->toWindow(QPoint(660, 610)));
     GameFixture::flush();
     m_game->say(u"帮助"_s);
     help = m_game->get<HelpForm>(u"help"_s);
@@ -183,6 +185,23 @@ void TestHelpForm::onlyWebAddressesReachTheBrowser()
     BrowserStandIn browser;
     DesktopShell().openWebPage(address);
     QCOMPARE(browser.opened.size(), opened ? 1 : 0);
+}
+
+// The page keeps no speech of its own: the menu's words still work, and anything else said
+// gets the sign's "?" and lights up 返回 for a moment.
+void TestHelpForm::unknownSpeechShowsTheWayBack()
+{
+    HelpForm *help = openHelp();
+    QVERIFY(help->listeningSign());
+    m_game->engine()->setListening(true);
+    ImageControl *back = help->image(u"Image8"_s);
+    QVERIFY(!back->isVisible());
+    m_game->say(u"返回"_s);
+    QCOMPARE(help->listeningSign()->mood(), ListeningSign::Mood::Puzzled);
+    QVERIFY(back->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!back->isVisible(), 3 * ListeningSign::MomentMs);
+    m_game->say(u"动物"_s);
+    QCOMPARE(m_game->visible(), QStringList{u"Form2"_s});
 }
 
 QTEST_MAIN(TestHelpForm)

@@ -355,7 +355,7 @@ public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()
-            && static_cast<QWidget *>(o)->isWindow())
+            && static_cast<QWidget *>(o)->isWindow() && !static_cast<QWidget *>(o)->graphicsProxyWidget())
             log << (e->type() == QEvent::Show ? u"show "_s : u"hide "_s) + static_cast<QWidget *>(o)->windowTitle();
         return false;
     }
@@ -609,41 +609,45 @@ void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear_data()
 {
     QTest::addColumn<bool>("microphone");
     QTest::addColumn<bool>("sceneSetBroken");
-    QTest::addColumn<bool>("clickable");
-    QTest::newRow("no microphone: click the words") << false << false << true;
-    QTest::newRow("listening: the words are said, not clicked") << true << false << false;
-    QTest::newRow("listening, but the scene's command set is broken") << true << true << true;
+    QTest::newRow("no microphone") << false << false;
+    QTest::newRow("listening: a word the ear misses can still be clicked") << true << false;
+    QTest::newRow("listening, but the scene's command set is broken") << true << true;
 }
 
 void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear()
 {
     QFETCH(bool, microphone);
     QFETCH(bool, sceneSetBroken);
-    QFETCH(bool, clickable);
     if (sceneSetBroken)
         m_game->folder.write(u"2_animals.xml"_s, "<GRAMMAR><RULE");
     if (microphone)
         m_game->engine()->setListening(true);
     SceneForm *scene = open(u"Form2"_s);
     QVERIFY(QTest::qWaitForWindowExposed(scene));
-    QCOMPARE(scene->itemWordsClickable(), clickable);
-    // Where 老虎 is painted: the pointer shows it in red, a click shows its pictures.
-    const QPoint tiger = scene->stage()->mapTo(scene, QPoint(120, 198));
-    QTest::mouseMove(scene->windowHandle(), scene->stage()->mapTo(scene, QPoint(500, 700)));
-    QTest::mouseMove(scene->windowHandle(), tiger);
-    QCOMPARE(scene->image(u"ItemHighlight0"_s)->isVisible(), clickable);
-    QTest::mouseClick(scene->windowHandle(), Qt::LeftButton, {}, tiger);
-    QCOMPARE(scene->Label1()->text(), clickable ? u"老虎"_s : QString());
-    settle(scene);
-    if (clickable) {
-        QCOMPARE(shownPictures(scene), folderPictures(1));
-        QCOMPARE(m_game->sounds.understood, 0); // nothing was said
-    }
-    // A microphone that comes later takes the clicks away again; one that goes gives them back.
-    m_game->engine()->setListening(true);
-    QCOMPARE(scene->itemWordsClickable(), sceneSetBroken);
-    m_game->engine()->setListening(false);
     QVERIFY(scene->itemWordsClickable());
+    // Where 老虎 is painted: the pointer shows it in red, a click shows its pictures and chimes,
+    // and the sign, which is about hearing, does not grin.
+    const QPoint tiger = scene->toWindow(QPoint(120, 198));
+    QTest::mouseMove(scene->windowHandle(), scene->toWindow(QPoint(500, 700)));
+    QTest::mouseMove(scene->windowHandle(), tiger);
+    QVERIFY(scene->image(u"ItemHighlight0"_s)->isVisible());
+    QTest::mouseClick(scene->windowHandle(), Qt::LeftButton, {}, tiger);
+    QCOMPARE(scene->Label1()->text(), u"老虎"_s);
+    settle(scene);
+    QCOMPARE(shownPictures(scene), folderPictures(1));
+    QCOMPARE(m_game->sounds.understood, 1);
+    QVERIFY(scene->listeningSign()->mood() != ListeningSign::Mood::Happy);
+    // A microphone that comes or goes changes nothing about the clicks.
+    m_game->engine()->setListening(!microphone);
+    QVERIFY(scene->itemWordsClickable());
+    QVERIFY(scene->image(u"Item0"_s)->isVisible());
+    // A finger's tap on 狮子 on a touch screen is a click too.
+    static QPointingDevice *touch = QTest::createTouchDevice();
+    const QPoint lion = scene->toWindow(scene->image(u"Item1"_s)->geometry().center());
+    QTest::touchEvent(scene->windowHandle(), touch).press(0, lion);
+    QTest::touchEvent(scene->windowHandle(), touch).release(0, lion);
+    QTRY_COMPARE(scene->Label1()->text(), u"狮子"_s);
+    QCOMPARE(m_game->sounds.understood, 2);
 }
 
 QTEST_MAIN(TestSceneForm)

@@ -103,7 +103,7 @@ class TestScreen : public QObject
 
     void moveTo(QPoint stagePoint)
     {
-        QTest::mouseMove(m_screen->windowHandle(), m_screen->stage()->mapTo(m_screen.get(), stagePoint));
+        QTest::mouseMove(m_screen->windowHandle(), m_screen->toWindow(stagePoint));
     }
 
     QStringList visibleHighlights() const
@@ -119,27 +119,108 @@ class TestScreen : public QObject
 private Q_SLOTS:
     void cleanup() { m_screen.reset(); }
 
-    void centring_data()
+    // The stage as large as the window allows, its shape kept, centred; from a netbook to a
+    // 4K television (whose 3840x2160 at scale factor 2 is a 1920x1080 window).
+    void stageFit_data()
+    {
+        QTest::addColumn<QSizeF>("window");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPointF>("topLeft");
+        QTest::newRow("exactly the stage") << QSizeF(1024, 768) << 1.0 << QPointF(0, 0);
+        QTest::newRow("800x600, smaller than the stage") << QSizeF(800, 600) << 800.0 / 1024 << QPointF(0, 0);
+        QTest::newRow("1024x600 netbook") << QSizeF(1024, 600) << 600.0 / 768 << QPointF((1024 - 800) / 2.0, 0);
+        QTest::newRow("1366x768 laptop") << QSizeF(1366, 768) << 1.0 << QPointF(171, 0);
+        QTest::newRow("1920x1080") << QSizeF(1920, 1080) << 1080.0 / 768 << QPointF(240, 0);
+        QTest::newRow("3840x2160 at scale 1") << QSizeF(3840, 2160) << 2160.0 / 768 << QPointF(480, 0);
+        QTest::newRow("1280x1024, taller than wide") << QSizeF(1280, 1024) << 1.25 << QPointF(0, 32);
+        QTest::newRow("a narrow window") << QSizeF(600, 900) << 600.0 / 1024 << QPointF(0, (900 - 450) / 2.0);
+        QTest::newRow("an odd pixel") << QSizeF(1025, 768) << 1.0 << QPointF(0.5, 0);
+    }
+    void stageFit()
+    {
+        QFETCH(QSizeF, window);
+        QFETCH(qreal, scale);
+        QFETCH(QPointF, topLeft);
+        const QTransform fit = Screen::stageFit(window);
+        QCOMPARE(fit.m11(), scale);
+        QCOMPARE(fit.m22(), scale);
+        QCOMPARE(fit.map(QPointF(0, 0)), topLeft);
+        // Inside the window, touching it on two sides, centred.
+        const QRectF stage = fit.mapRect(QRectF(0, 0, 1024, 768));
+        QVERIFY(QRectF(QPointF(0, 0), window).adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(stage));
+        QVERIFY(qFuzzyCompare(stage.width(), window.width()) || qFuzzyCompare(stage.height(), window.height()));
+        QCOMPARE(stage.center(), QRectF(QPointF(0, 0), window).center());
+    }
+
+    // The real window at several sizes (and, in the run at scale factor 2, at twice the
+    // pixels): the stage is where the fit says, the controls keep their stage units, and a
+    // click where the window shows a hot area runs its row; the margin is the window's.
+    void clickAtTheScaledPlace_data()
     {
         QTest::addColumn<QSize>("window");
-        QTest::addColumn<QPoint>("stagePosition");
-        QTest::newRow("exactly the stage") << QSize(1024, 768) << QPoint(0, 0);
-        QTest::newRow("1280x1024") << QSize(1280, 1024) << QPoint(128, 128);
-        QTest::newRow("one pixel wider: half a pixel, rounded down") << QSize(1025, 768) << QPoint(0, 0);
-        QTest::newRow("one pixel taller and wider, odd") << QSize(1027, 771) << QPoint(1, 1);
-        QTest::newRow("smaller than the stage") << QSize(800, 600) << QPoint(-112, -84);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1024x600") << QSize(1024, 600);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1280x1024") << QSize(1280, 1024);
     }
-    void centring()
+    void clickAtTheScaledPlace()
     {
         QFETCH(QSize, window);
-        QFETCH(QPoint, stagePosition);
         NotingScreen *screen = open();
         QVERIFY(screen);
         screen->resize(window);
         QCOMPARE(screen->size(), window);
-        QCOMPARE(screen->stage()->pos(), stagePosition);
-        // Controls keep their place on the stage.
-        QCOMPARE(screen->image(u"Hot3"_s)->mapTo(screen, QPoint(0, 0)), stagePosition + QPoint(100, 300));
+        QCOMPARE(screen->stageTransform(), Screen::stageFit(QSizeF(window)));
+        QCOMPARE(screen->image(u"Hot3"_s)->geometry(), QRect(100, 300, 100, 40));
+        moveTo({-30, -30});
+        moveTo({150, 320});
+        QCOMPARE(visibleHighlights(), QStringList{u"Light3"_s});
+        // Just outside the hot area's scaled rectangle nothing runs; inside, its row does.
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->toWindow(QPointF(150, 350)));
+        QCOMPARE(screen->ran, QStringList{});
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->toWindow(QPointF(197, 337)));
+        QCOMPARE(screen->ran, QStringList{u"三 clicked"_s});
+        // A move over the margin hides the highlight, where the window has a margin.
+        const QRectF stage = screen->stageTransform().mapRect(QRectF(0, 0, 1024, 768));
+        if (stage.left() >= 2) {
+            moveTo({150, 320});
+            QTest::mouseMove(screen->windowHandle(), QPoint(1, window.height() / 2));
+            QCOMPARE(visibleHighlights(), QStringList{});
+        }
+    }
+
+    // A tap on a touch screen is a click.
+    void touchTapRunsTheRow()
+    {
+        NotingScreen *screen = open();
+        QVERIFY(screen);
+        screen->resize(1920, 1080);
+        QSignalSpy clicked(screen, &Screen::commandClicked);
+        static QPointingDevice *touch = QTest::createTouchDevice();
+        const QPoint at = screen->toWindow(QPointF(150, 160));
+        QTest::touchEvent(screen->windowHandle(), touch).press(0, at);
+        QTest::touchEvent(screen->windowHandle(), touch).release(0, at);
+        QTRY_COMPARE(screen->ran, QStringList{u"二 clicked"_s});
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().toString(), u"二"_s);
+    }
+
+    // F11 puts the screen into a window with a frame, and back.
+    void f11SwitchesBetweenFullScreenAndAWindow()
+    {
+        NotingScreen *screen = open();
+        QVERIFY(screen);
+        screen->showFullScreenOnScreen();
+        QVERIFY(screen->isFullScreen());
+        QTest::keyClick(screen->windowHandle(), Qt::Key_F11);
+        QVERIFY(Screen::inWindow());
+        QTRY_VERIFY(!screen->isFullScreen());
+        QVERIFY(!(screen->windowFlags() & Qt::FramelessWindowHint));
+        QTest::keyClick(screen->windowHandle(), Qt::Key_F11);
+        QVERIFY(!Screen::inWindow());
+        QTRY_VERIFY(screen->isFullScreen());
     }
 
     // Points are on the stage; negative ones lie in the window margin.
@@ -196,7 +277,7 @@ private Q_SLOTS:
         moveTo({-30, -30});
         moveTo({150, 120}); // shows the first highlight
         moveTo(point);
-        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->stage()->mapTo(screen, point));
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, screen->toWindow(point));
         QCOMPARE(screen->ran, ran);
     }
 

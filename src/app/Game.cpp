@@ -59,13 +59,7 @@ Game::Game(const ProgramFolder &folder, const Settings &settings, Outlets outlet
 {
     connect(&m_screens, &ScreenRegistry::lastScreenUnloaded, this, &Game::over);
     // One soft sound for every word understood, whichever screen it went to.
-    connect(&m_speech, &speech::SpeechService::heard, this, [this] {
-        if (!m_settings.sounds)
-            return;
-        // A laptop's speaker is next to its microphone: the game must not hear its own chime.
-        m_speech.ignoreOwnSound(SoundEffects::UnderstoodMs);
-        m_outlets.sounds.playUnderstood();
-    });
+    connect(&m_speech, &speech::SpeechService::heard, this, &Game::chime);
     // Remarks about the words go to the parent; those about the microphone only to the log,
     // as the listening sign shows them where a parent points at it.
     connect(&m_speech, &speech::SpeechService::notice, &m_notes, &ParentNotes::add);
@@ -282,7 +276,25 @@ void Game::watchUsersFolder()
         m_watcher.addPaths(paths);
 }
 
+void Game::chime()
+{
+    if (!m_settings.sounds)
+        return;
+    // A laptop's speaker is next to its microphone: the game must not hear its own chime.
+    m_speech.ignoreOwnSound(SoundEffects::UnderstoodMs);
+    m_outlets.sounds.playUnderstood();
+}
+
 Screen *Game::createScreen(const QString &name)
+{
+    // A click or a tap on a word chimes as the word said does.
+    Screen *screen = makeScreen(name);
+    if (screen)
+        connect(screen, &Screen::commandClicked, this, &Game::chime);
+    return screen;
+}
+
+Screen *Game::makeScreen(const QString &name)
 {
     const ScreenEnvironment environment{m_folder, m_speech, m_outlets.messages, m_notes, m_screens};
     if (name == ParentPageName) {

@@ -91,6 +91,8 @@ private:
     // An item word's pictures were shown on a scene: its practice line, and the family's voice.
     void itemShown(const QString &scene, const QString &word, bool said);
     void playVoiceOf(const QString &word);
+    Screen *makeScreen(const QString &name);
+    void chime();
 
     ProgramFolder m_folder;
     Settings m_settings;

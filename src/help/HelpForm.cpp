@@ -4,6 +4,9 @@
 #include "HelpForm.h"
 
 #include "Shell.h"
+#include "speech/SpeechService.h"
+#include "ui/ImageControl.h"
+#include "ui/ListeningSign.h"
 
 #include <QLoggingCategory>
 
@@ -26,6 +29,30 @@ HelpForm::HelpForm(const ScreenEnvironment &environment, Shell &shell, QWidget *
         else
             qCWarning(lcHelp, "the help screen has no action \"%s\"", qUtf8Printable(command.action));
     }
+    // The page has no speech of its own; the menu's words work here. Anything else said gets
+    // the sign's "?", and 返回 lights up to show the child the way back.
+    m_wayBack.setSingleShot(true);
+    m_wayBack.setInterval(ListeningSign::MomentMs);
+    connect(&m_wayBack, &QTimer::timeout, this, [this] {
+        if (ImageControl *back = returnHighlight())
+            back->setVisible(false);
+    });
+    connect(&environment.speech, &speech::SpeechService::heardNothingKnown, this, [this] {
+        ImageControl *back = returnHighlight();
+        if (!isVisible() || !back)
+            return;
+        back->setVisible(true);
+        m_wayBack.start();
+    });
+}
+
+ImageControl *HelpForm::returnHighlight() const
+{
+    for (const CommandTable::Row &row : commands().rows()) {
+        if (row.word == u"返回")
+            return image(row.highlight);
+    }
+    return nullptr;
 }
 
 void HelpForm::ShellOpen(const QString &operation, const QString &address)

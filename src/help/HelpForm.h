@@ -5,12 +5,14 @@
 
 #include "ui/Screen.h"
 
+#include <QTimer>
 #include <QVariant>
 
 class Shell;
 
 // The help and links screen: advice for parents, links to web pages, return and exit. It
-// has no speech of its own.
+// has no speech of its own, but shows the listening sign; speech it cannot act on lights up
+// 返回, the way back.
 class HelpForm : public Screen
 {
     Q_OBJECT
@@ -19,9 +21,11 @@ public:
 
 private:
     void returnToMenu();
+    ImageControl *returnHighlight() const;
     // Where the screen meets the shell: the browser needs neither parameters, a directory nor
     // a window to show, only the operation and the address.
     void ShellOpen(const QString &operation, const QString &address);
 
     Shell &m_shell;
+    QTimer m_wayBack;
 };

@@ -32,8 +32,8 @@ SceneForm::SceneForm(const scenes::Scene &scene, const ScreenEnvironment &enviro
             qCWarning(lcScenes, "the scene %s has no action \"%s\"", qUtf8Printable(name()), qUtf8Printable(command.action));
     }
     // Each painted item word gets a hot area a little larger than its letters, and a highlight
-    // of the word in red over them (drawn when first needed); both stay hidden while the game
-    // hears.
+    // of the word in red over them. They answer a click or a tap whether the game hears or
+    // not: a word the ear misses must not be a dead end.
     const QRect stageRect(0, 0, design::StageWidth, design::StageHeight);
     for (int i = 0; i < scene.items.size(); ++i) {
         const scenes::ItemRow &row = scene.items[i];
@@ -48,7 +48,6 @@ SceneForm::SceneForm(const scenes::Scene &scene, const ScreenEnvironment &enviro
     connect(&m_pictures, &scenes::PictureLoader::pictureReady, this, &SceneForm::showPicture);
     connect(&m_pictures, &scenes::PictureLoader::finished, this, &SceneForm::finishPictures);
     connect(&m_speech, &speech::ScreenSpeech::recognized, this, &SceneForm::RC_Recognition);
-    connect(&environment.speech, &speech::SpeechService::listeningChanged, this, &SceneForm::updateItemHotAreas);
 }
 
 ImageControl *SceneForm::Image7(int index) const
@@ -77,17 +76,14 @@ void SceneForm::Form_Load()
 
 void SceneForm::updateItemHotAreas()
 {
-    const bool hears = environment().speech.isListening() && m_speech.isListening();
-    m_itemsClickable = !hears;
+    m_itemsClickable = true;
     for (int i = 0; i < m_scene.items.size(); ++i) {
-        image(u"Item%1"_s.arg(i))->setVisible(m_itemsClickable);
+        image(u"Item%1"_s.arg(i))->setVisible(true);
         ImageControl *highlight = image(u"ItemHighlight%1"_s.arg(i));
-        if (!m_itemsClickable) {
-            highlight->setVisible(false);
-        } else if (highlight->picture().isNull()) {
+        if (highlight->picture().isNull()) {
             const scenes::ItemRow &row = m_scene.items[i];
             const QRect ground = highlight->geometry();
-            highlight->setPicture(brushface::highlight(background().copy(ground), row.spoken, row.area.translated(-ground.topLeft())));
+            highlight->setPicture(brushface::highlight(backgroundPiece(ground), row.spoken, row.area.translated(-ground.topLeft())));
         }
     }
 }

@@ -34,9 +34,8 @@ public:
     ImageControl *Picture1() const;
     QLabel *Label1() const;
 
-    // While the game cannot hear (no microphone, no recogniser, or no command set for this
-    // scene), the painted item words are hot areas too, with highlights, and run the same
-    // rows as the spoken words.
+    // The painted item words are hot areas too, with highlights, and run the same rows as
+    // the spoken words, with a microphone or without.
     bool itemWordsClickable() const { return m_itemsClickable; }
 
 Q_SIGNALS:

@@ -121,6 +121,9 @@ SpeechEngine *SpeechService::engine()
                 Q_EMIT deviceNotice(message);
             });
             connect(m_engine.get(), &SpeechEngine::listeningChanged, this, [this](bool listening) {
+                if (listening != m_listening)
+                    qCInfo(lcSpeech, listening ? "the game hears now, with %s" : "the game cannot hear now (%s)",
+                           qUtf8Printable(m_recognizers.first().description));
                 m_listening = listening;
                 if (listening)
                     m_deviceNote.clear();

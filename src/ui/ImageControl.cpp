@@ -3,6 +3,8 @@
 
 #include "ImageControl.h"
 
+#include "SharpArt.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +18,7 @@ ImageControl::ImageControl(QWidget *stage) : QWidget(stage)
 void ImageControl::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    m_artName.clear();
     if (!picture.isNull())
         resize(picture.deviceIndependentSize().toSize());
     update();
@@ -30,8 +33,14 @@ void ImageControl::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())
         return;
+    // The stage may be shown larger or smaller than its units: the picture is scaled
+    // smoothly into its rectangle, from all the pixels it has.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_artName.isEmpty())
+        SharpArt::instance().draw(painter, QRectF(rect()), m_artName, m_picture, this);
+    else
+        painter.drawPixmap(QRectF(rect()), m_picture, QRectF(m_picture.rect()));
 }
 
 void ImageControl::mousePressEvent(QMouseEvent *event)

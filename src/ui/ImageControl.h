@@ -6,9 +6,11 @@
 #include <QPixmap>
 #include <QWidget>
 
-// A lightweight picture on the stage: draws its picture unscaled at its top-left corner,
-// is fully transparent without one, and still takes the pointer over its whole rectangle.
-// Giving it a picture sizes it to the picture and keeps its top-left corner.
+// A lightweight picture on the stage: draws its picture at its top-left corner, is fully
+// transparent without one, and still takes the pointer over its whole rectangle. Giving it a
+// picture sizes it to the picture's size in stage units (its device pixel ratio says how many
+// pixels it has per unit) and keeps its top-left corner; the picture is drawn smoothly scaled
+// into that rectangle as the stage is shown.
 class ImageControl : public QWidget
 {
     Q_OBJECT
@@ -16,6 +18,8 @@ public:
     explicit ImageControl(QWidget *stage);
 
     void setPicture(const QPixmap &picture);
+    // The picture is the screens' artwork of this name: it is drawn sharp at any size.
+    void setArtName(const QString &name) { m_artName = name; }
     const QPixmap &picture() const { return m_picture; }
 
     // Only hot areas react to pointer moves; other controls swallow them, so a move over a
@@ -34,5 +38,6 @@ protected:
 
 private:
     QPixmap m_picture;
+    QString m_artName;
     bool m_pressed = false;
 };

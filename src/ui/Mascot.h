@@ -9,8 +9,8 @@
 class QPainter;
 
 // The game's mascot: a smiling yellow face wearing a grey headset with a small microphone at
-// its lower right. Its drawing is data (data/art/mascot.svg, compiled in): the artwork puts it
-// in the studio logo and the icon, the listening sign gives it its moods.
+// its lower right. Its drawing is data (data/art/mascot.svg, compiled in): the icon is drawn
+// from it, and the listening sign gives it its moods.
 namespace mascot {
 
 struct Look

@@ -5,25 +5,40 @@
 
 #include "ImageControl.h"
 #include "ListeningSign.h"
+#include "SharpArt.h"
 #include "WordLabel.h"
 
 #include <QCloseEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
-#include <cmath>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
+namespace margin {
+// A meadow green for a screen without a picture.
+QColor fallback()
+{
+    return QColor(0x7c, 0xc0, 0x5a);
+}
+} // namespace margin
+
 namespace {
 
-// The stage: the screen's background picture at its top-left corner.
+// The stage: the screen's background picture filling it, drawn sharp at the scale the
+// window shows it.
 class Stage : public QWidget
 {
 public:
-    Stage(const QPixmap &background, QWidget *window) : QWidget(window), m_background(background)
+    Stage(const QString &name, const QPixmap &background) : m_name(name), m_background(background)
     {
         setFixedSize(design::StageWidth, design::StageHeight);
         setMouseTracking(true);
@@ -34,12 +49,99 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 128));
-        painter.drawPixmap(0, 0, m_background);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_background.isNull())
+            painter.fillRect(rect(), margin::fallback());
+        else
+            SharpArt::instance().draw(painter, QRectF(rect()), m_name, m_background, this);
     }
 
 private:
+    QString m_name;
     QPixmap m_background;
+};
+
+// The window around the stage: the background's own colours at its edges go on to the
+// window's edges, softened, so the meadow seems to continue and no frame shows.
+class StageView : public QGraphicsView
+{
+public:
+    StageView(QGraphicsScene *scene, const QPixmap &background, QWidget *parent) : QGraphicsView(scene, parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        setFocusPolicy(Qt::NoFocus);
+        setMouseTracking(true);
+        viewport()->setMouseTracking(true);
+        const QImage art = background.toImage();
+        if (!art.isNull()) {
+            // Edge strips, blurred along the edge: a band some way deep shrunk to a dozen
+            // colours and stretched back, so that a thin thing at the edge (a blade of grass)
+            // does not run on as a stripe. Further out they fade into the picture's own mean.
+            const int band = art.width() / 20;
+            m_left = softStrip(art.copy(0, 0, band, art.height()), Qt::Vertical);
+            m_right = softStrip(art.copy(art.width() - band, 0, band, art.height()), Qt::Vertical);
+            m_top = softStrip(art.copy(0, 0, art.width(), band), Qt::Horizontal);
+            m_bottom = softStrip(art.copy(0, art.height() - band, art.width(), band), Qt::Horizontal);
+            m_fill = QColor::fromRgb(art.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
+        } else {
+            m_fill = margin::fallback();
+        }
+    }
+
+    void setStage(const QRectF &stage) { m_stageRect = stage; }
+
+protected:
+    void drawBackground(QPainter *painter, const QRectF &exposed) override
+    {
+        painter->fillRect(exposed, m_fill);
+        if (m_left.isNull())
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF all = sceneRect();
+        const QRectF &st = m_stageRect;
+        // The strips reach a little into the stage's edge so that no seam shows.
+        const auto side = [&](const QRectF &area, const QImage &strip, QPointF edge, QPointF out) {
+            painter->drawImage(area, strip);
+            QLinearGradient fade(edge, out);
+            QColor clear = m_fill;
+            clear.setAlpha(0);
+            fade.setColorAt(0, clear);
+            fade.setColorAt(1, m_fill);
+            painter->fillRect(area, fade);
+        };
+        if (st.left() > 0) {
+            const qreal y = st.center().y();
+            side(QRectF(all.left(), st.top(), st.left() + 1, st.height()), m_left, {st.left(), y}, {all.left(), y});
+            side(QRectF(st.right() - 1, st.top(), all.right() - st.right() + 1, st.height()), m_right, {st.right(), y},
+                 {all.right(), y});
+        }
+        if (st.top() > 0) {
+            const qreal x = st.center().x();
+            side(QRectF(st.left(), all.top(), st.width(), st.top() + 1), m_top, {x, st.top()}, {x, all.top()});
+            side(QRectF(st.left(), st.bottom() - 1, st.width(), all.bottom() - st.bottom() + 1), m_bottom,
+                 {x, st.bottom()}, {x, all.bottom()});
+        }
+        painter->restore();
+    }
+
+private:
+    static QImage softStrip(const QImage &band, Qt::Orientation along)
+    {
+        const bool vertical = along == Qt::Vertical;
+        const QSize few = vertical ? QSize(1, 12) : QSize(16, 1);
+        const QSize back = vertical ? QSize(1, band.height()) : QSize(band.width(), 1);
+        return band.scaled(few, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .scaled(back, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
+    QImage m_left, m_right, m_top, m_bottom;
+    QColor m_fill;
+    QRectF m_stageRect;
 };
 
 QPixmap artwork(const QString &name)
@@ -49,21 +151,23 @@ QPixmap artwork(const QString &name)
 
 } // namespace
 
+bool Screen::s_inWindow = false;
+
 Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_design(std::move(screenDesign)), m_environment(environment)
 {
     setWindowTitle(m_design.title);
     setWindowIcon(mascot::windowIcon());
-    QPalette navy = palette();
-    navy.setColor(QPalette::Window, QColor(0, 0, 128));
-    setPalette(navy);
-    setAutoFillBackground(true);
     setMouseTracking(true);
 
     m_background = artwork(m_design.background);
-    m_stage = new Stage(m_background, this);
+    auto *scene = new QGraphicsScene(this);
+    m_view = new StageView(scene, m_background, this);
+    m_view->viewport()->installEventFilter(this);
+    m_stage = new Stage(m_design.background, m_background);
     m_stage->setObjectName(m_design.stageName);
     m_stage->installEventFilter(this);
+    m_proxy = scene->addWidget(m_stage);
 
     // Later controls are stacked above earlier ones, as in the design tables.
     for (const design::Control &c : m_design.controls) {
@@ -76,6 +180,7 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
             auto *image = new ImageControl(m_stage);
             image->setGeometry(c.rect);
             image->setPicture(artwork(c.picture));
+            image->setArtName(c.picture);
             m_images.insert(c.name, image);
             w = image;
             break;
@@ -88,9 +193,9 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
             break;
         }
         case design::Kind::ListeningSign: {
-            // The face rests over the artwork's logo, given in stage coordinates.
-            const Result<QRect> logo = design::rectOf(c.extra.value(u"face"));
-            const QRect rest = logo ? logo->translated(-c.rect.topLeft()) : QRect(QPoint(0, 0), QSize(56, 56));
+            // Where the face rests, given in stage coordinates.
+            const Result<QRect> face = design::rectOf(c.extra.value(u"face"));
+            const QRect rest = face ? face->translated(-c.rect.topLeft()) : QRect(QPoint(4, 4), QSize(100, 100));
             m_listeningSign = new ListeningSign(m_stage, environment.speech, environment.notes, rest);
             m_listeningSign->setGeometry(c.rect);
             w = m_listeningSign;
@@ -100,6 +205,9 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
         w->setObjectName(c.name);
         w->setVisible(c.visibleAtLoad);
     }
+    // The sign lies under every command: where it grows over one, the command takes the click.
+    if (m_listeningSign)
+        m_listeningSign->lower();
 
     resize(design::StageWidth, design::StageHeight);
 }
@@ -115,6 +223,21 @@ ImageControl *Screen::addImage(const QString &name, const QRect &rect, const QPi
     return image;
 }
 
+QPixmap Screen::backgroundPiece(const QRect &stageRect) const
+{
+    if (!m_backgroundTwice) {
+        QString twice = u":/art/"_s + m_design.background;
+        twice.replace(u".jpg"_s, u"@2x.jpg"_s);
+        m_backgroundTwice = twice.endsWith(u"@2x.jpg") ? QPixmap(twice) : QPixmap();
+    }
+    const QPixmap &large = *m_backgroundTwice;
+    if (large.isNull() || large.width() != 2 * m_background.width())
+        return m_background.copy(stageRect);
+    QPixmap piece = large.copy(QRect(stageRect.topLeft() * 2, stageRect.size() * 2));
+    piece.setDevicePixelRatio(2);
+    return piece;
+}
+
 void Screen::addCommand(const design::Command &command, CommandTable::Action action)
 {
     m_commands.add({command.word, command.hotArea, command.highlight, action});
@@ -124,17 +247,35 @@ void Screen::addCommand(const design::Command &command, CommandTable::Action act
         return;
     hot->setReactsToMoves(true);
     connect(hot, &ImageControl::mouseMoved, this, [this, name = command.highlight] { hotAreaMouseMove(name); });
-    for (ImageControl *picture : {hot, highlight})
-        connect(picture, &ImageControl::clicked, this, [action] { action(Origin::Clicked); });
+    for (ImageControl *picture : {hot, highlight}) {
+        connect(picture, &ImageControl::clicked, this, [this, action, word = command.word] {
+            Q_EMIT commandClicked(word);
+            action(Origin::Clicked);
+        });
+    }
+}
+
+QTransform Screen::stageFit(QSizeF window)
+{
+    if (window.isEmpty())
+        return {};
+    const qreal scale = std::min(window.width() / design::StageWidth, window.height() / design::StageHeight);
+    const qreal left = (window.width() - design::StageWidth * scale) / 2;
+    const qreal top = (window.height() - design::StageHeight * scale) / 2;
+    return QTransform(scale, 0, 0, scale, left, top);
 }
 
 void Screen::Form_Resize()
 {
-    // Offsets in single precision, as the design's coordinates are; the window position
-    // of the stage is the offset rounded down to a whole pixel.
-    const float left = (float(width()) - float(m_stage->width())) / 2.0f;
-    const float top = (float(height()) - float(m_stage->height())) / 2.0f;
-    m_stage->move(int(std::floor(left)), int(std::floor(top)));
+    m_view->setGeometry(rect());
+    m_view->scene()->setSceneRect(QRectF(rect()));
+    m_stageTransform = stageFit(size());
+    if (m_stageTransform.m11() <= 0)
+        return;
+    m_proxy->setScale(m_stageTransform.m11());
+    m_proxy->setPos(m_stageTransform.dx(), m_stageTransform.dy());
+    static_cast<StageView *>(m_view)->setStage(m_stageTransform.mapRect(QRectF(0, 0, design::StageWidth, design::StageHeight)));
+    m_view->viewport()->update();
 }
 
 void Screen::Form_MouseMove()
@@ -161,14 +302,52 @@ void Screen::hotAreaMouseMove(const QString &highlight)
     }
 }
 
+void Screen::showEvent(QShowEvent *event)
+{
+    // The stage is shown from the start inside its view, so a control a screen adds to it after
+    // construction would stay hidden where an ordinary window shows it with its parent: it is
+    // shown here, unless it was hidden on purpose.
+    for (QObject *child : m_stage->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && !w->isWindow() && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
+    }
+    QWidget::showEvent(event);
+}
+
 void Screen::showFullScreenOnScreen()
 {
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (s)
-        setGeometry(s->geometry());
-    showFullScreen();
+    if (s_inWindow) {
+        // A window with a frame a parent can move and resize, two thirds of the screen.
+        if (windowFlags() & Qt::FramelessWindowHint || isFullScreen()) {
+            setWindowFlag(Qt::FramelessWindowHint, false);
+            if (s) {
+                const QRect area = s->availableGeometry();
+                const QSize size = area.size() * 2.0 / 3;
+                setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+            }
+        }
+        showNormal();
+    } else {
+        setWindowFlag(Qt::FramelessWindowHint, true);
+        if (s)
+            setGeometry(s->geometry());
+        showFullScreen();
+    }
     raise();
     activateWindow();
+}
+
+void Screen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F11 && !event->isAutoRepeat()) {
+        s_inWindow = !s_inWindow;
+        showFullScreenOnScreen();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Screen::resizeEvent(QResizeEvent *event)
@@ -188,6 +367,12 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_stage && event->type() == QEvent::MouseMove) {
         stageMouseMove();
         return true;
+    }
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseMove) {
+        // The margin around the stage is the window's own ground.
+        const QPointF at = static_cast<QMouseEvent *>(event)->position();
+        if (!m_stageTransform.mapRect(QRectF(0, 0, design::StageWidth, design::StageHeight)).contains(at))
+            Form_MouseMove();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -8,14 +8,23 @@
 #include "ScreenEnvironment.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QLabel>
+#include <QTransform>
 #include <QWidget>
+
+#include <optional>
 
 class ImageControl;
 class ListeningSign;
+class QGraphicsProxyWidget;
+class QGraphicsView;
 
-// A screen: a borderless full-screen window with a navy back colour that keeps its
-// 1024x768 stage centred, built from its design. A hot area shows its highlight while the
+// A screen: a borderless full-screen window that shows its 1024x768 stage as large as it
+// fits, centred, built from its design. The stage and its controls keep their design's
+// coordinates (stage units); one scale at the stage's edge maps them to the window, and the
+// pointer is mapped back through it, so hot areas, highlights and the sign follow any screen.
+// Around the stage the background's own edge colours go on to the window's edges. A hot area shows its highlight while the
 // pointer is over it; a click on either runs the command of its row. Subclasses add the load
 // and unload handlers and the actions of their commands.
 class Screen : public QWidget
@@ -33,8 +42,15 @@ public:
     bool runCommand(const QString &word, Origin origin) { return m_commands.run(word, origin); }
     const CommandTable &commands() const { return m_commands; }
 
-    // Centres the stage.
+    // Where the stage goes in a window of this size: the largest uniform scale that fits,
+    // centred. Stage units to window coordinates.
+    static QTransform stageFit(QSizeF window);
+    // Scales and centres the stage in the window.
     void Form_Resize();
+    const QTransform &stageTransform() const { return m_stageTransform; }
+    qreal stageScale() const { return m_stageTransform.m11(); }
+    // A point of the stage where the window shows it.
+    QPoint toWindow(QPointF stagePoint) const { return m_stageTransform.map(stagePoint).toPoint(); }
     // Pointer moves over the window margin and over the bare stage.
     void Form_MouseMove();
     void stageMouseMove();
@@ -47,12 +63,16 @@ public:
     ListeningSign *listeningSign() const { return m_listeningSign; }
     const design::Screen &design() const { return m_design; }
 
-    // Covers the whole screen, also where no window manager is running.
+    // Covers the whole screen, also where no window manager is running; after F11 the
+    // screens show in an ordinary window the parent may resize, until F11 again.
     void showFullScreenOnScreen();
+    static bool inWindow() { return s_inWindow; }
 
 Q_SIGNALS:
     // The window manager asked to close the window.
     void closeRequested();
+    // A hot area or highlight was clicked or tapped and ran its row.
+    void commandClicked(const QString &word);
 
 protected:
     const ScreenEnvironment &environment() const { return m_environment; }
@@ -63,9 +83,14 @@ protected:
     // A picture the design does not have, on top of the stage (a hot area without a picture).
     ImageControl *addImage(const QString &name, const QRect &rect, const QPixmap &picture, bool visible);
     const QPixmap &background() const { return m_background; }
+    // A piece of the background, in stage units, with as many pixels as the build drew it
+    // with (twice the units where it could), for pictures drawn over it.
+    QPixmap backgroundPiece(const QRect &stageRect) const;
 
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -75,9 +100,14 @@ private:
     const design::Screen m_design;
     ScreenEnvironment m_environment;
     QPixmap m_background;
+    mutable std::optional<QPixmap> m_backgroundTwice; // read when first needed
+    QGraphicsView *m_view;
+    QGraphicsProxyWidget *m_proxy;
     QWidget *m_stage;
+    QTransform m_stageTransform;
     QHash<QString, ImageControl *> m_images;
     QHash<QString, QLabel *> m_labels;
     ListeningSign *m_listeningSign = nullptr;
     CommandTable m_commands;
+    static bool s_inWindow;
 };

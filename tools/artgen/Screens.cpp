@@ -37,8 +37,9 @@ const TextLook kVocabularyWord{.shadow = kWordShadow, .halo = {QColor(20, 70, 10
 // Highlight pictures closer than this to one another stand on one plaque.
 constexpr int kPlaqueReach = 30;
 
-// The studio's line in the lower left corner of every screen, with the mascot as its logo.
-const QRect kCredit(5, 695, 335, 60);
+// The studio's line in the lower left corner of every screen, beside the place where the
+// game's listening sign rests.
+const QRect kCredit(4, 662, 340, 100);
 
 // The scenes' words: brush letters of one size, a little apart.
 constexpr qreal kItemPx = 40;
@@ -150,14 +151,17 @@ public:
     QList<Picture> all()
     {
         QList<Picture> out;
-        out.append({m_designs.menu.file, draw(mainMenu())});
+        const auto add = [&](const QString &file, const SvgDocument &doc) {
+            out.append({file, draw(doc), doc.text().toUtf8()});
+        };
+        add(m_designs.menu.file, mainMenu());
         for (const CommandPicture &c : std::as_const(m_highlights))
-            out.append({c.file, draw(highlight(c))});
+            add(c.file, highlight(c));
         for (const ScreenArt &scene : m_designs.scenes)
-            out.append({scene.file, draw(sceneBackground(scene))});
-        out.append({m_designs.help.file, draw(helpBackground())});
+            add(scene.file, sceneBackground(scene));
+        add(m_designs.help.file, helpBackground());
         for (const CommandPicture &link : m_designs.help.links)
-            out.append({link.file, draw(banner(link))});
+            add(link.file, banner(link));
         return m_error.isEmpty() ? out : QList<Picture>();
     }
 
@@ -311,24 +315,11 @@ private:
 
     void addCredit(SvgDocument &doc)
     {
-        const QRectF logo(kCredit.left() + 2, kCredit.top() + 6, 48, 48);
-        QRadialGradient halo(logo.center(), logo.width() * 0.62);
-        halo.setColorAt(0, QColor(255, 255, 245, 235));
-        halo.setColorAt(0.8, QColor(255, 255, 235, 200));
-        halo.setColorAt(1, QColor(255, 255, 235, 0));
-        const QString circle = u"<circle cx=\""_s + SvgDocument::number(logo.center().x()) + u"\" cy=\""_s
-            + SvgDocument::number(logo.center().y()) + u"\" r=\""_s + SvgDocument::number(logo.width() * 0.6)
-            + u"\" fill=\""_s + doc.paint(QBrush(halo)) + u"\"/>"_s;
-        QFile mascot(m_artDir + u"/mascot.svg"_s);
-        const QString face = mascot.open(QIODevice::ReadOnly)
-            ? SvgDocument::placed(mascot.readAll(), logo.adjusted(3, 3, -3, -3), u"logo"_s)
-            : QString();
-        if (face.isEmpty())
-            fail(u"missing or broken drawing "_s + mascot.fileName());
-        doc.addElement(circle + face, {QColor(20, 60, 10, 80), QPoint(1, 2), 3});
-        const qreal x = logo.right() + 12;
-        QPainterPath text = m_fonts.kaiBold.path(u"米拉多卡工作室 出品"_s, 20).translated(x, kCredit.top() + 27);
-        text.addPath(m_fonts.kai.path(u"自由软件 · 欢迎分享"_s, 16).translated(x, kCredit.top() + 50));
+        // The mascot is not painted here: the game's listening sign rests in the corner,
+        // and a second face would be left behind where the sign grows away from it.
+        const qreal x = kCredit.left() + 100 + 20;
+        QPainterPath text = m_fonts.kaiBold.path(u"米拉多卡工作室 出品"_s, 20).translated(x, kCredit.top() + 60);
+        text.addPath(m_fonts.kai.path(u"自由软件 · 欢迎分享"_s, 16).translated(x, kCredit.top() + 83));
         doc.addText(text, {.shadow = {QColor(16, 48, 8, 170), QPoint(1, 2), 2}});
     }
 

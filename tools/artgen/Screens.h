@@ -16,6 +16,8 @@ struct Picture
 {
     QString file;
     QImage image;
+    // The whole drawing, for the game to draw again at the screen's resolution.
+    QByteArray svg;
 };
 
 // Every picture of the game's screens: the drawings of artDir (data/art) with the words of

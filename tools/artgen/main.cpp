@@ -12,9 +12,11 @@
 #include "GifWriter.h"
 #include "Icon.h"
 #include "Screens.h"
+#include "SvgRender.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 
@@ -33,6 +35,23 @@ int fail(const QString &message)
 Result<> save(const Picture &picture, const QDir &out)
 {
     const QString path = out.filePath(picture.file);
+    // Beside each picture its drawing, which the game draws sharp on a larger screen.
+    QFile svg(path + u".svg"_s);
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(picture.svg) != picture.svg.size())
+        return Result<>::failure(svg.fileName() + u": "_s + svg.errorString());
+    svg.close();
+    // A background also at twice its size, for the common larger screens, at once.
+    if (picture.file.endsWith(u"_background.jpg"_s)) {
+        const Result<QImage> twice = renderSvg(picture.svg, 2 * std::max(picture.image.width(), picture.image.height()));
+        if (!twice)
+            return Result<>::failure(picture.file + u" at twice its size: "_s + twice.problem());
+        QString name = picture.file;
+        name.replace(u".jpg"_s, u"@2x.jpg"_s);
+        QImageWriter writer(out.filePath(name), "jpeg");
+        writer.setQuality(88);
+        if (!writer.write(twice->convertToFormat(QImage::Format_RGB888)))
+            return Result<>::failure(name + u": "_s + writer.errorString());
+    }
     if (picture.file.endsWith(u".gif"_s))
         return writeGif(picture.image, path);
     QImageWriter writer(path, "jpeg");

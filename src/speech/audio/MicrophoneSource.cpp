@@ -5,6 +5,7 @@
 
 #include "Resampler.h"
 #include "speech/Samples.h"
+#include "speech/SpeechLog.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -159,10 +160,12 @@ void MicrophoneSource::serverLost()
     if (!m_wanted)
         return;
     // The watch connects again once a server answers.
-    if (wasHeard)
+    if (wasHeard) {
+        qCInfo(lcAudio, "the sound server went away, and with it the microphone %s", m_microphone.constData());
         reportLost();
-    else
+    } else {
         report(noMicrophoneMessage());
+    }
 }
 
 void MicrophoneSource::closeContext()
@@ -202,8 +205,10 @@ void MicrophoneSource::lookForMicrophone()
                 [](pa_context *, const pa_source_info *info, int last, void *self) {
                     auto *source = static_cast<MicrophoneSource *>(self);
                     if (info) {
-                        source->m_seen.append({QByteArray(info->name), info->monitor_of_sink != PA_INVALID_INDEX,
-                                               info->sample_spec.rate, info->sample_spec.channels});
+                        source->m_seen.append({QByteArray(info->name),
+                                               QByteArray(info->description ? info->description : info->name),
+                                               info->monitor_of_sink != PA_INVALID_INDEX, info->sample_spec.rate,
+                                               info->sample_spec.channels});
                     }
                     if (last) {
                         QMetaObject::invokeMethod(
@@ -254,6 +259,7 @@ void MicrophoneSource::openStream(const Candidate &microphone)
         return;
     }
     m_channels = spec.channels;
+    m_microphone = '"' + microphone.description + "\" (" + microphone.name + ')';
     auto resampler = Resampler::create(int(spec.rate), SampleRate);
     if (!resampler) {
         pa_stream_unref(m_stream);
@@ -333,6 +339,11 @@ void MicrophoneSource::streamReady()
         return;
     // Problems are new again once a microphone works.
     m_notices.forget();
+    if (m_heardBefore)
+        qCInfo(lcAudio, "a microphone is back: hearing again from %s", m_microphone.constData());
+    else
+        qCInfo(lcAudio, "hearing from the microphone %s", m_microphone.constData());
+    m_heardBefore = true;
     setListening(true);
 }
 
@@ -350,10 +361,12 @@ void MicrophoneSource::streamLost()
     closeStream();
     if (!m_wanted)
         return;
-    if (wasHeard)
+    if (wasHeard) {
+        qCInfo(lcAudio, "the microphone %s went away", m_microphone.constData());
         reportLost();
-    else
+    } else {
         report(cannotOpenMessage());
+    }
     // Another microphone may be there.
     lookForMicrophone();
 }

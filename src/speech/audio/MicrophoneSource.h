@@ -49,6 +49,7 @@ private:
     struct Candidate
     {
         QByteArray name;
+        QByteArray description; // as the desktop's sound settings show it
         bool monitor = false;
         quint32 rate = 0;
         quint8 channels = 0;
@@ -84,6 +85,8 @@ private:
     bool m_looking = false;      // a listing of sources is under way
     bool m_wanted = false;
     std::atomic<bool> m_listening = false;
+    QByteArray m_microphone;     // its description and name, for the log
+    bool m_heardBefore = false;
     QTimer m_watch{this}; // a child, so that it moves along to the source's thread
     NoticeFilter m_notices;
 };

@@ -1,0 +1,132 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "SharpArt.h"
+
+#include "SvgRender.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+#include <QWidget>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+Q_LOGGING_CATEGORY(lcArt, "miraduoka.art", QtInfoMsg)
+
+// Within this of the picture's own size, the picture itself is as sharp as it gets.
+constexpr qreal CloseEnough = 0.03;
+// A picture drawn at twice its size is sharp enough shown at up to this.
+constexpr qreal TwiceIsEnough = 2.1;
+// A handful of screens' sizes of each picture is all a game sees.
+constexpr int KeptDrawings = 48;
+} // namespace
+
+SharpArt &SharpArt::instance()
+{
+    // Never destroyed: a drawing still under way when the game ends may report to it.
+    static SharpArt *art = new SharpArt;
+    return *art;
+}
+
+void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name, const QPixmap &picture,
+                    QWidget *widget)
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF device = painter.deviceTransform().mapRect(target);
+    const QSize pixels = device.size().toSize();
+    const qreal ratio = picture.isNull() ? 0 : device.width() / picture.width();
+    const QPixmap *base = &picture;
+    if (!name.isEmpty() && !picture.isNull() && std::abs(ratio - 1) > CloseEnough && !pixels.isEmpty()) {
+        const Key key{name, pixels.width()};
+        const auto found = m_done.constFind(key);
+        if (found != m_done.cend()) {
+            painter.drawPixmap(target, *found, QRectF(found->rect()));
+            return;
+        }
+        // Meanwhile a background drawn at twice its size, where the build made one.
+        if (ratio > 1.2) {
+            const QPixmap &twice = twiceAsLarge(name);
+            if (!twice.isNull())
+                base = &twice;
+        }
+        const bool sharpEnough = base != &picture && ratio < TwiceIsEnough;
+        if (!sharpEnough && !m_pending.contains(key) && !m_failed.contains(key)) {
+            request(key, pixels);
+            // The other screens will want their backgrounds at this size too: they are drawn
+            // meanwhile, so that a scene opens sharp.
+            if (name.endsWith(u"_background.jpg")) {
+                const QStringList all = QDir(u":/art"_s).entryList({u"*_background.jpg"_s}, QDir::Files);
+                for (const QString &other : all) {
+                    const Key next{other, pixels.width()};
+                    if (!m_done.contains(next) && !m_pending.contains(next) && !m_failed.contains(next))
+                        request(next, pixels);
+                }
+            }
+        }
+        if (!sharpEnough && widget && !m_waiting[name].contains(widget))
+            m_waiting[name].append(widget);
+    }
+    if (!base->isNull())
+        painter.drawPixmap(target, *base, QRectF(base->rect()));
+}
+
+const QPixmap &SharpArt::twiceAsLarge(const QString &name)
+{
+    auto found = m_twice.find(name);
+    if (found == m_twice.end()) {
+        QString file = u":/art/"_s + name;
+        file.replace(u".jpg"_s, u"@2x.jpg"_s);
+        found = m_twice.insert(name, file.endsWith(u"@2x.jpg") ? QPixmap(file) : QPixmap());
+    }
+    return *found;
+}
+
+void SharpArt::request(const Key &key, QSize pixels)
+{
+    QFile file(u":/art/"_s + key.first + u".svg"_s);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_failed.insert(key);
+        return;
+    }
+    m_pending.insert(key);
+    // Drawing a whole screen with its soft shadows takes seconds: it runs at the lowest
+    // priority, two at a time, so that it never holds up the game's hearing or its screens.
+    // Nobody waits for it: a drawing under way when the game ends is dropped with it.
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        p->setThreadPriority(QThread::LowestPriority);
+        return p;
+    }();
+    pool->start([this, key, pixels, document = file.readAll()] {
+        QElapsedTimer clock;
+        clock.start();
+        const Result<QImage> image = renderSvg(document, std::max(pixels.width(), pixels.height()));
+        qCDebug(lcArt, "%s drawn %d pixels wide in %lld ms", qUtf8Printable(key.first), pixels.width(), clock.elapsed());
+        QMetaObject::invokeMethod(this, [this, key, image] {
+            m_pending.remove(key);
+            if (!image) {
+                qCWarning(lcArt, "%s is not drawn sharp: %s", qUtf8Printable(key.first), qUtf8Printable(image.problem()));
+                m_failed.insert(key);
+                return;
+            }
+            if (m_done.size() >= KeptDrawings)
+                m_done.clear();
+            m_done.insert(key, QPixmap::fromImage(*image));
+            for (const QPointer<QWidget> &w : m_waiting.take(key.first)) {
+                if (w)
+                    w->update();
+            }
+            Q_EMIT drawn(key.first);
+        }, Qt::QueuedConnection);
+    });
+}

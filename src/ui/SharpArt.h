@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+// The screens' artwork drawn sharp at the pixels the screen shows it with. A background shown
+// up to twice its size is drawn from its picture at twice the size, compiled in; larger, and
+// for the other pictures, the drawing is rendered again off the screen's thread, and until
+// it is there the picture compiled in is drawn, smoothly scaled.
+class SharpArt : public QObject
+{
+    Q_OBJECT
+public:
+    static SharpArt &instance();
+
+    // Draws the picture (a name under :/art/) into target, in the painter's units. Asks for
+    // the sharp drawing when the painter maps target to more or fewer pixels than the
+    // picture has; updates the widget when it is there.
+    void draw(QPainter &painter, const QRectF &target, const QString &name, const QPixmap &picture, QWidget *widget);
+
+    // The drawings done and under way, for the tests.
+    bool isPending() const { return !m_pending.isEmpty(); }
+
+Q_SIGNALS:
+    void drawn(const QString &name);
+
+private:
+    using Key = QPair<QString, int>; // name and width in pixels
+    void request(const Key &key, QSize pixels);
+    const QPixmap &twiceAsLarge(const QString &name);
+
+    QHash<Key, QPixmap> m_done;
+    QHash<QString, QPixmap> m_twice;
+    QSet<Key> m_pending;
+    QSet<Key> m_failed;
+    QHash<QString, QList<QPointer<QWidget>>> m_waiting;
+};

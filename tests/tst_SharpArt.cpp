@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The Miraduoka developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/SharpArt.h"
+
+#include <QPainter>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The picture as a painter scaled by scale draws it, on a canvas of that many pixels.
+QImage drawn(const QString &name, const QPixmap &picture, qreal scale)
+{
+    QImage canvas((QSizeF(picture.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::black);
+    QPainter p(&canvas);
+    p.scale(scale, scale);
+    SharpArt::instance().draw(p, QRectF(QPointF(0, 0), QSizeF(picture.size())), name, picture, nullptr);
+    return canvas;
+}
+
+// How much two pictures of one size differ, on average per channel.
+double difference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// Sharpness: the mean step between neighbouring pixels.
+double edges(const QImage &image)
+{
+    const QImage g = image.convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int row = 0; row < g.height(); ++row) {
+        const uchar *line = g.constScanLine(row);
+        for (int col = 1; col < g.width(); ++col)
+            sum += std::abs(int(line[col]) - int(line[col - 1]));
+    }
+    return sum / (double(g.width()) * g.height());
+}
+
+} // namespace
+
+// The screens' artwork stays sharp on a larger screen.
+class TestSharpArt : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void atItsOwnSizeThePictureItself()
+    {
+        const QPixmap picture(u":/art/form1_background.jpg"_s);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(drawn(u"form1_background.jpg"_s, picture, 1.0), picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QVERIFY(!SharpArt::instance().isPending());
+    }
+
+    // A full-HD screen shows the stage at 1.4: the background drawn at twice its size is
+    // there at once, sharper than the picture scaled up.
+    void aBackgroundAtOnceFromTwiceItsSize()
+    {
+        const QPixmap picture(u":/art/form2_background.jpg"_s);
+        const QImage sharp = drawn(u"form2_background.jpg"_s, picture, 1.40625);
+        QVERIFY(!SharpArt::instance().isPending());
+        const QImage soft = drawn(QString(), picture, 1.40625);
+        QVERIFY2(edges(sharp) > edges(soft) * 1.1, qPrintable(u"%1 %2"_s.arg(edges(sharp)).arg(edges(soft))));
+    }
+
+    // Larger than that, the drawing is rendered again at the screen's pixels, off the screen's
+    // thread; meanwhile the picture is drawn scaled.
+    void largerFromItsDrawing()
+    {
+        const QString name = u"hl_dongwu.jpg"_s;
+        const QPixmap picture(u":/art/"_s + name);
+        QVERIFY(!picture.isNull());
+        const QImage meanwhile = drawn(name, picture, 3);
+        QVERIFY(SharpArt::instance().isPending());
+        QCOMPARE(meanwhile, drawn(QString(), picture, 3));
+        QTRY_VERIFY_WITH_TIMEOUT(!SharpArt::instance().isPending(), 60000);
+        const QImage sharp = drawn(name, picture, 3);
+        QVERIFY(difference(sharp, meanwhile) > 0.5);
+        QVERIFY(edges(sharp) > edges(meanwhile));
+    }
+};
+
+QTEST_MAIN(TestSharpArt)
+#include "tst_SharpArt.moc"
