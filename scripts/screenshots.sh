@@ -26,7 +26,7 @@ shot() { DISPLAY=$display import -window root "$out/$1.png"; }
 {
   sleep 3; shot menu
   echo 动物; sleep 1.5
-  echo 老虎; sleep 1.5; shot scene
+  echo 老虎; sleep 3.5; shot scene   # after the sign's smile
   echo 帮助; sleep 1.5; shot help
   echo 退出; sleep 1
 } | DISPLAY=$display XDG_CONFIG_HOME=$config "$game" --typed --no-sounds 2>/dev/null
