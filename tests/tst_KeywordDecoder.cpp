@@ -194,6 +194,105 @@ private Q_SLOTS:
             QVERIFY2(w < Rate / 3, qPrintable(u"decided %1 ms after the word"_s.arg(w * 1000 / Rate)));
     }
 
+    // Each rule by name: with it on, the talk it is for is dropped by it, and the speech log
+    // says so; switched off, that rule drops nothing. A child's word alone passes them all.
+    void eachRuleKeepsOutItsOwnTalk_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("heardWithoutIt");
+        QTest::newRow("talk-after: followed by more talk") << u"talk-after"_s
+            << u"lao3 hu3 zai4 shan1 shang4 pao3 lai2 pao3 qu4"_s << QStringList{u"老虎"_s};
+        QTest::newRow("lead: at the end of a long sentence") << u"lead"_s
+            << u"zuo2 tian1 wan3 shang4 wo3 men5 zai4 dian4 shi4 li3 kan4 dao4 yi1 zhi1 lao3 hu3"_s << QStringList{};
+        QTest::newRow("most-syllables: a short sentence said briskly") << u"most-syllables"_s
+            << u"ma1 ma1 shuo1 na4 bian1 you3 lao3 hu3"_s << QStringList{u"老虎"_s};
+    }
+    void eachRuleKeepsOutItsOwnTalk()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, said);
+        QFETCH(QStringList, heardWithoutIt);
+        const QList<float> sound = testkit::silence(0.5) + spoken(said) + testkit::silence(1.2);
+        const auto hearWith = [&](const SpotterSettings &settings, QList<Drop> &drops) {
+            KeywordDecoder decoder(m_model, settings, m_transcriber);
+            decoder.keepDrops(true);
+            if (!decoder.setKeywords(gameWords()))
+                qFatal("the spotter refused the game's words");
+            QStringList words;
+            for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+                if (e.kind == KeywordDecoder::Event::Heard)
+                    words << e.text;
+            }
+            drops = decoder.takeDrops();
+            return words;
+        };
+        const auto droppedBy = [&](const QList<Drop> &drops) {
+            for (const Drop &d : drops) {
+                if (ruleName(d.rule) == rule)
+                    return d.text();
+            }
+            return QString();
+        };
+        QList<Drop> drops;
+        QCOMPARE(hearWith(m_settings, drops), QStringList{});
+        const QString line = droppedBy(drops);
+        QVERIFY2(line.startsWith(u"老虎 dropped by "_s + rule + u": "_s), qPrintable(line));
+
+        SpotterSettings without = m_settings;
+        QVERIFY(without.rules.switchOff(rule));
+        QCOMPARE(hearWith(without, drops), heardWithoutIt);
+        QCOMPARE(droppedBy(drops), QString());
+
+    }
+
+    // A child's word said alone, at a child's pitch and slowly, in a quiet room or as a
+    // recording of its own (nothing before it): no rule drops it.
+    void aLoneWordPassesEveryRule_data()
+    {
+        QTest::addColumn<double>("quietBefore"); // seconds
+        QTest::addColumn<int>("wordsPerMinute");
+        QTest::addColumn<QString>("voice");
+        QTest::newRow("after quiet") << 1.0 << 0 << QString();
+        QTest::newRow("a recording of its own") << 0.1 << 0 << QString();
+        QTest::newRow("slowly, a high voice, a recording of its own") << 0.1 << 110 << u"f4"_s;
+    }
+    void aLoneWordPassesEveryRule()
+    {
+        QFETCH(double, quietBefore);
+        QFETCH(int, wordsPerMinute);
+        QFETCH(QString, voice);
+        const QList<float> sound = testkit::silence(quietBefore) + spoken(u"lao3 hu3"_s, wordsPerMinute, voice)
+            + testkit::silence(1.2);
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        decoder.keepDrops(true);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        QStringList words;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                words << e.text;
+        }
+        QStringList drops;
+        for (const Drop &d : decoder.takeDrops())
+            drops << d.text();
+        QCOMPARE(drops, QStringList{});
+        QCOMPARE(words, QStringList{u"老虎"_s});
+    }
+
+    // Rules are switched by their names; a name that is no rule's switches nothing.
+    void switchesRulesByName()
+    {
+        for (Rule r : allRules())
+            QCOMPARE(ruleNamed(ruleName(r)), std::optional<Rule>(r));
+        RuleSwitches rules;
+        QVERIFY(rules.switchOff(u"talk-after, lead"_s));
+        QCOMPARE(rules.offNames(), (QStringList{u"lead"_s, u"talk-after"_s}));
+        QString unknown;
+        QVERIFY(!rules.switchOff(u"rest,telly"_s, &unknown));
+        QCOMPARE(unknown, u"telly"_s);
+        QVERIFY(rules.on(Rule::Rest));
+    }
+
     // The spotter reports a word up to half a second after it, when the next word may have
     // begun: the talk after a word counts from where the word ended. The spotter's own clock
     // starts over after a long quiet, and the word's end is found all the same.

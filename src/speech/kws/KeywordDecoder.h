@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KeywordList.h"
+#include "ModelFiles.h"
 #include "SegmentTranscriber.h"
 #include "SherpaOnnxApi.h"
 #include "SpotterSettings.h"
@@ -17,23 +18,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace speech {
-
-// Where the spotter's pieces are: the C API library and the model folder (an encoder, a
-// decoder and a joiner .onnx, and tokens.txt).
-struct SpotterFiles
-{
-    QString library;
-    QString modelDir;
-
-    // The files of a model folder; empty strings for the missing ones.
-    static QString encoder(const QString &modelDir);
-    static QString decoder(const QString &modelDir);
-    static QString joiner(const QString &modelDir);
-    static QString tokens(const QString &modelDir);
-    bool complete() const;
-};
 
 // The loaded acoustic model. Loading takes a noticeable moment, so it happens once per
 // process for each model folder and search setting; changing the keywords never reloads it.
@@ -47,6 +34,8 @@ public:
     const SherpaOnnxApi &api() const { return *m_api; }
     const SherpaOnnxKeywordSpotter *spotter() const { return m_spotter; }
     const QSet<QString> &tokens() const { return m_tokens; }
+    // The checked copy of the token table the spotter was made with.
+    const std::shared_ptr<const CheckedTokens> &checkedTokens() const { return m_checkedTokens; }
     // Streams of one spotter are decoded one at a time.
     QMutex &decodeLock() { return m_decodeLock; }
 
@@ -61,6 +50,7 @@ private:
     const SherpaOnnxApi *m_api = nullptr;
     const SherpaOnnxKeywordSpotter *m_spotter = nullptr;
     QSet<QString> m_tokens;
+    std::shared_ptr<const CheckedTokens> m_checkedTokens;
     QMutex m_decodeLock;
     qint64 m_firstChunk = 0;
     qint64 m_chunkShift = 0;
@@ -114,6 +104,11 @@ public:
     using Shaping = std::function<void(float *samples, qsizetype count)>;
     void setSpotterShaping(Shaping shaping) { m_shaping = std::move(shaping); }
 
+    // The words the rules kept out since the last call, each with its rule and why, once
+    // asked to keep them (the speech log has them always).
+    void keepDrops(bool keep) { m_keepDrops = keep; }
+    QList<Drop> takeDrops() { return std::exchange(m_drops, {}); }
+
 private:
     // Tells speech from quiet by loudness against the background, so that speech which was
     // no keyword can be reported as an unsure hearing. Silence and short knocks say nothing.
@@ -125,7 +120,10 @@ private:
             bool paused = false;         // the voice has just fallen quiet for the pause time
             bool unheardSpeech = false;  // a stretch of speech without any keyword has ended
         };
-        explicit VoiceActivity(int pauseFrames = 0) : m_pauseFrames(pauseFrames) {}
+        explicit VoiceActivity(int pauseFrames = 0, bool louderRoom = true, bool roomSwing = true)
+            : m_pauseFrames(pauseFrames), m_louderRoom(louderRoom), m_roomSwing(roomSwing)
+        {
+        }
         Findings take(const float *samples, qsizetype count);
         // Time passes without sound to judge (the game's own sound): quiet, the background kept.
         Findings skip(qsizetype count);
@@ -163,7 +161,7 @@ private:
         // Speech of the current stretch since the voice last stopped for a moment (or since
         // the stretch began).
         int speechSinceStopMs() const { return m_sinceStopSpeechFrames * 10; }
-        void reset() { *this = VoiceActivity(m_pauseFrames); }
+        void reset() { *this = VoiceActivity(m_pauseFrames, m_louderRoom, m_roomSwing); }
 
     private:
         static constexpr int EndQuietFrames = 50; // half a second of quiet ends a stretch
@@ -174,6 +172,8 @@ private:
         // One frame of that loudness: speech or not, down at the background or not.
         void step(double db, bool speech, bool down, Findings &findings);
         int m_pauseFrames;
+        bool m_louderRoom; // the rules of that name
+        bool m_roomSwing;
         bool m_paused = false;
         float m_partial[160] = {};
         int m_partialCount = 0;
@@ -246,7 +246,11 @@ private:
     // How many syllables the keyword with that tag has.
     int syllablesOf(const QString &tag) const;
     // Whether the second way heard too much besides the keyword for a child's turn.
-    bool partOfSentence(const Waiting &waiting) const;
+    // (and drops the word, by that name, when it did).
+    bool partOfSentence(const Waiting &waiting, const QString &word);
+    // A rule kept that word out: logged and kept for takeDrops().
+    void drop(Rule rule, const QString &word, const QString &why);
+    QString wordOf(const QString &tag) const;
     void acceptHeard(const float *samples, qsizetype count, QList<Event> &events);
     void acceptIgnored(qsizetype count, QList<Event> &events);
     // The second way: a finished stretch of speech in which the spotter took no word.
@@ -286,6 +290,8 @@ private:
     qint64 m_lastTakenAt = -1;       // input sample where the last word was taken
     qint64 m_spotterDeafUntil = -1;  // the second way took a word the spotter may still find
     bool m_unsurePending = false;    // speech without a word, told once the second way is done
+    bool m_keepDrops = false;
+    QList<Drop> m_drops;
 };
 
 } // namespace speech

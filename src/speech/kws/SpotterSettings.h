@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "DecoderRules.h"
+
 namespace speech {
 
 // The second way of hearing, beside the spotter: a voice-activity detector cuts the sound
@@ -149,6 +151,8 @@ struct SpotterSettings
     // fewer.)
     float foregroundDb = 6;
     TranscriptSettings transcript;
+    // Every rule is on unless switched off by name (the benchmark's --without).
+    RuleSwitches rules;
     float boostFor(int syllables) const { return syllables <= 2 ? boost : boostLong; }
     float thresholdFor(int syllables) const
     {
