@@ -337,10 +337,15 @@ int probeIdle(const KeywordSpotterConfig &config, const QString &programDir, dou
     QElapsedTimer settle;
     settle.start();
     while (!listening && settle.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (!listening) {
         out() << "n/a n/a" << Qt::endl;
         return 1;
+    }
+    if (seconds <= 0) {
+        // The start probe: the parent times the launch up to this line.
+        out() << "listening" << Qt::endl;
+        return 0;
     }
     QEventLoop wait;
     QTimer::singleShot(2000, &wait, &QEventLoop::quit);
@@ -408,6 +413,8 @@ int main(int argc, char **argv)
                                          u"s"_s, u"20"_s);
     const QCommandLineOption probe(u"probe-idle"_s, u"Internal: be the listening game for that many seconds."_s,
                                    u"s"_s);
+    const QCommandLineOption startRuns(u"start-runs"_s, u"Launches of the game timed up to its hearing (0: none)."_s,
+                                       u"n"_s, u"10"_s);
     const QCommandLineOption boost(u"boost"_s, u"Keyword boost of words of one or two syllables."_s, u"score"_s);
     const QCommandLineOption boostLong(u"boost-long"_s, u"Keyword boost of longer words."_s, u"score"_s);
     const QCommandLineOption t2(u"t2"_s, u"Threshold of two-syllable words."_s, u"p"_s);
@@ -433,7 +440,7 @@ int main(int argc, char **argv)
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
-                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, without, vadThreshold, endSilence, mostBefore, mostAfter, quietGain, quietRelease, shortClips,
+                    idleSeconds, probe, startRuns, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, without, vadThreshold, endSilence, mostBefore, mostAfter, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -847,6 +854,31 @@ int main(int argc, char **argv)
         row("screen handling and painting", screen);
     } else if (liveCount > 0) {
         out() << "through the microphone: n/a (" << pulseError << ')' << Qt::endl;
+    }
+
+    // ---- from launch to hearing: the game started afresh, each time in a process of its own ----
+    const int launches = isQuick ? std::min(3, cli.value(startRuns).toInt()) : cli.value(startRuns).toInt();
+    if (launches > 0 && havePulse) {
+        QList<double> times;
+        for (int i = 0; i < launches; ++i) {
+            QProcess child;
+            QElapsedTimer clock;
+            clock.start();
+            child.start(QCoreApplication::applicationFilePath(),
+                        {u"--probe-idle"_s, u"0"_s, u"--program-dir"_s, cli.value(programDir), u"--corpus"_s, cli.value(corpusDir)});
+            QByteArray said;
+            while (!said.contains("listening") && child.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
+                child.waitForReadyRead(10);
+                said += child.readAllStandardOutput();
+            }
+            if (said.contains("listening"))
+                times << double(clock.nsecsElapsed()) / 1e6;
+            child.waitForFinished(10000);
+        }
+        out() << Qt::endl
+              << "from launch to hearing (" << times.size() << " of " << launches << " launches heard): median "
+              << number(percentile(times, 0.5)) << " ms, slowest " << number(times.isEmpty() ? std::nan("") : *std::max_element(times.cbegin(), times.cend()))
+              << " ms" << Qt::endl;
     }
 
     // ---- the game listening to a quiet room, in a process of its own ----

@@ -224,6 +224,14 @@ KeywordDecoder::KeywordDecoder(std::shared_ptr<SpotterModel> model, const Spotte
         m_transcriber = std::make_unique<SegmentTranscriber>(std::move(transcriber), settings.transcript);
 }
 
+void KeywordDecoder::setSecondWay(std::shared_ptr<TranscriberModel> transcriber)
+{
+    if (m_transcriber || !transcriber || !m_settings.transcript.enabled || !m_settings.rules.on(Rule::SecondWay))
+        return;
+    m_transcriber = std::make_unique<SegmentTranscriber>(std::move(transcriber), m_settings.transcript);
+    m_transcriber->startAt(m_samplesTaken);
+}
+
 KeywordDecoder::~KeywordDecoder()
 {
     clearKeywords();

@@ -98,6 +98,9 @@ public:
     // heard as quiet, and nothing in them is speech.
     void ignoreNext(qint64 samples) { m_ignoreLeft = std::max(m_ignoreLeft, samples); }
     bool hasSecondWay() const { return m_transcriber != nullptr; }
+    // Adds the second way once its model has loaded (the spotter does not wait for it); it
+    // hears from the next sound on.
+    void setSecondWay(std::shared_ptr<TranscriberModel> transcriber);
 
     // Changes the sound on its way to the spotter only (the benchmark tries a gain this way);
     // the voice detector hears the room as it is.

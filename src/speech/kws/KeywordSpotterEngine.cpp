@@ -8,12 +8,16 @@
 #include "PinyinTable.h"
 #include "core/NoticeFilter.h"
 #include "speech/Loudness.h"
+#include "speech/SpeechLog.h"
 #include "speech/SpeechError.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <cmath>
+#include <thread>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -46,10 +50,35 @@ public:
         : m_engine(engine), m_config(config)
     {
     }
-    ~Worker() override { shutdown(); }
+    ~Worker() override
+    {
+        shutdown();
+        if (m_secondWayLoader.joinable())
+            m_secondWayLoader.join();
+    }
 
     void load()
     {
+        QElapsedTimer clock;
+        clock.start();
+        // The second way loads beside the spotter, on a thread of its own: hearing starts
+        // once the spotter is ready, and the sound until the second way is ready waits for it.
+        const bool secondWay = m_config.settings.transcript.enabled && m_config.settings.rules.on(Rule::SecondWay);
+        if (secondWay) {
+            m_secondWayPending = true;
+            m_secondWayLoader = std::thread([this, files = TranscriberFiles{m_config.library, m_config.modelDir, m_config.vadModel},
+                                             settings = m_config.settings.transcript, clock] {
+                std::shared_ptr<TranscriberModel> transcriber;
+                QString failed;
+                try {
+                    transcriber = TranscriberModel::load(files, settings);
+                } catch (const SpeechError &e) {
+                    failed = e.message();
+                }
+                const qint64 ms = clock.elapsed();
+                QMetaObject::invokeMethod(this, [this, transcriber, failed, ms] { secondWayLoaded(transcriber, failed, ms); });
+            });
+        }
         try {
             m_model = SpotterModel::load(SpotterFiles{m_config.library, m_config.modelDir}, m_config.settings);
         } catch (const SpeechError &e) {
@@ -57,17 +86,8 @@ public:
             report(m_deafBecause);
             return;
         }
-        std::shared_ptr<TranscriberModel> transcriber;
-        if (m_config.settings.transcript.enabled) {
-            try {
-                transcriber = TranscriberModel::load(
-                    TranscriberFiles{m_config.library, m_config.modelDir, m_config.vadModel}, m_config.settings.transcript);
-            } catch (const SpeechError &e) {
-                // The spotter still hears; only the words said over other talk are missed more.
-                report(u"语音识别的第二种听法没能载入，孩子在别的声音里说的词会少听到一些。（%1）"_s.arg(e.message()));
-            }
-        }
-        m_decoder = std::make_unique<KeywordDecoder>(m_model, m_config.settings, transcriber);
+        m_decoder = std::make_unique<KeywordDecoder>(m_model, m_config.settings);
+        qCInfo(lcSpeech, "the keyword spotter is ready after %lld ms", clock.elapsed());
     }
 
     void setPhrases(const QList<PhraseEntry> &phrases)
@@ -111,15 +131,16 @@ public:
         m_source->setParent(this);
         connect(m_source, &AudioSource::samplesReady, this, [this](const QList<float> &samples) {
             m_level.take(samples);
-            if (m_decoder)
+            if (m_secondWayPending)
+                m_waitingSound += samples;
+            else if (m_decoder)
                 deliver(m_decoder->accept(samples));
         });
         connect(m_source, &AudioSource::finished, this, [this] {
-            if (m_decoder) {
-                deliver(m_decoder->finish());
-                m_decoder->restart();
-            }
-            Q_EMIT m_engine->sourceDone();
+            if (m_secondWayPending)
+                m_finishWaiting = true;
+            else
+                sourceFinished();
         });
         connect(m_source, &AudioSource::problem, m_engine, &SpeechEngine::deviceProblem);
         connect(m_source, &AudioSource::listeningChanged, m_engine, &SpeechEngine::listeningChanged);
@@ -161,8 +182,41 @@ private:
         }
     }
 
+    void sourceFinished()
+    {
+        if (m_decoder) {
+            deliver(m_decoder->finish());
+            m_decoder->restart();
+        }
+        Q_EMIT m_engine->sourceDone();
+    }
+
+    // The second way has loaded (or failed to): the sound that waited for it is heard now.
+    void secondWayLoaded(const std::shared_ptr<TranscriberModel> &transcriber, const QString &failed, qint64 ms)
+    {
+        m_secondWayPending = false;
+        if (m_secondWayLoader.joinable())
+            m_secondWayLoader.join();
+        if (!m_decoder)
+            return; // the spotter did not load: nothing is heard anyway
+        if (transcriber) {
+            m_decoder->setSecondWay(transcriber);
+            qCInfo(lcSpeech, "the second way of hearing is ready after %lld ms", ms);
+        } else {
+            // The spotter still hears; only the words said over other talk are missed more.
+            report(u"语音识别的第二种听法没能载入，孩子在别的声音里说的词会少听到一些。（%1）"_s.arg(failed));
+        }
+        const QList<float> waited = std::exchange(m_waitingSound, {});
+        if (!waited.isEmpty())
+            deliver(m_decoder->accept(waited));
+        if (std::exchange(m_finishWaiting, false))
+            sourceFinished();
+    }
+
     void dropSource()
     {
+        m_waitingSound.clear();
+        m_finishWaiting = false;
         if (!m_source)
             return;
         m_source->disconnect(this);
@@ -229,6 +283,10 @@ private:
     QString m_deafBecause; // why nothing can be heard now; empty while it can, or may soon
     AudioSource *m_source = nullptr;
     bool m_sourceStarted = false;
+    std::thread m_secondWayLoader;
+    bool m_secondWayPending = false;
+    QList<float> m_waitingSound; // from the source, while the second way loads
+    bool m_finishWaiting = false;
     NoticeFilter m_notices;
 };
 

@@ -3,6 +3,7 @@
 
 #include "ModelFiles.h"
 
+#include "CheckedSums.h"
 #include "RecordedRuntime.h"
 #include "core/DataFile.h"
 #include "speech/SpeechError.h"
@@ -74,9 +75,7 @@ bool isAsBuilt(const QString &path, bool *known)
             continue;
         if (known)
             *known = true;
-        const DataFile::Contents contents = DataFile::read(path, file.size);
-        return contents.ok() && contents.size == file.size
-            && QCryptographicHash::hash(contents.bytes, QCryptographicHash::Sha256).toHex() == file.sha256;
+        return hasSha256(path, file.size, QByteArray(file.sha256));
     }
     return false;
 }

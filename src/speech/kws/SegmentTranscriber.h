@@ -98,6 +98,8 @@ public:
     bool inSpeech() const { return m_stream != nullptr; }
     // Forgets the input so far.
     void restart();
+    // Counts the input from that sample on (it came in after the decoder's).
+    void startAt(qint64 taken) { m_taken = taken; }
     // The syllables written out so far in the stretch of speech going on (none between them).
     QStringList syllablesSoFar() const;
 
