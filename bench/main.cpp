@@ -510,9 +510,10 @@ int main(int argc, char **argv)
         }
     }
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
+    // The benchmark's own gain, when asked for, reaches the spotter through its model.
+    model = gain.shaped(model);
     KeywordDecoder decoder(model, s, transcriber);
     decoder.keepDrops(true);
-    gain.shape(decoder);
 
     QList<ScreenWords> screens;
     const QList<PhraseEntry> menu = phrasesOf(setFiles.front());
@@ -715,7 +716,6 @@ int main(int argc, char **argv)
         for (const ScreenWords &screen : std::as_const(screens)) {
             listeners.push_back(std::make_unique<KeywordDecoder>(model, s, transcriber));
             listeners.back()->keepDrops(true);
-            gain.shape(*listeners.back());
             listeners.back()->setKeywords(screen.live);
         }
         const QList<float> tone = roomTone();

@@ -206,9 +206,22 @@ void SpotterModel::measureChunks()
     }
 }
 
+std::shared_ptr<SpotterModel> SpotterModel::through(const std::shared_ptr<SpotterModel> &model, const SherpaOnnxApi &api)
+{
+    std::shared_ptr<SpotterModel> other(new SpotterModel);
+    other->m_api = &api;
+    other->m_spotter = model->m_spotter;
+    other->m_tokens = model->m_tokens;
+    other->m_checkedTokens = model->m_checkedTokens;
+    other->m_firstChunk = model->m_firstChunk;
+    other->m_chunkShift = model->m_chunkShift;
+    other->m_owner = model;
+    return other;
+}
+
 SpotterModel::~SpotterModel()
 {
-    if (m_spotter)
+    if (m_spotter && !m_owner)
         m_api->destroyKeywordSpotter(m_spotter);
 }
 
@@ -407,12 +420,6 @@ void KeywordDecoder::feedStream(const float *samples, qsizetype count)
 {
     if (!m_stream || count <= 0)
         return;
-    if (m_shaping) {
-        m_shaped.resize(count);
-        std::copy(samples, samples + count, m_shaped.begin());
-        m_shaping(m_shaped.data(), count);
-        samples = m_shaped.constData();
-    }
     m_model->api().acceptWaveform(m_stream, AudioSource::SampleRate, samples, int32_t(count));
     m_streamSamples += count;
 }

@@ -29,6 +29,9 @@ class SpotterModel
 public:
     // Throws SpeechError when a file or the library is missing or the model cannot be loaded.
     static std::shared_ptr<SpotterModel> load(const SpotterFiles &files, const SpotterSettings &settings);
+    // The same loaded model, reached through other entry points of the library (the
+    // benchmark changes the sound on its way to the spotter so); it keeps `model` alive.
+    static std::shared_ptr<SpotterModel> through(const std::shared_ptr<SpotterModel> &model, const SherpaOnnxApi &api);
     ~SpotterModel();
 
     const SherpaOnnxApi &api() const { return *m_api; }
@@ -51,6 +54,7 @@ private:
     const SherpaOnnxKeywordSpotter *m_spotter = nullptr;
     QSet<QString> m_tokens;
     std::shared_ptr<const CheckedTokens> m_checkedTokens;
+    std::shared_ptr<SpotterModel> m_owner; // the model whose spotter this one shares
     QMutex m_decodeLock;
     qint64 m_firstChunk = 0;
     qint64 m_chunkShift = 0;
@@ -102,10 +106,6 @@ public:
     // hears from the next sound on.
     void setSecondWay(std::shared_ptr<TranscriberModel> transcriber);
 
-    // Changes the sound on its way to the spotter only (the benchmark tries a gain this way);
-    // the voice detector hears the room as it is.
-    using Shaping = std::function<void(float *samples, qsizetype count)>;
-    void setSpotterShaping(Shaping shaping) { m_shaping = std::move(shaping); }
 
     // The words the rules kept out since the last call, each with its rule and why, once
     // asked to keep them (the speech log has them always).
@@ -282,8 +282,6 @@ private:
     // the input it has skipped.
     std::deque<float> m_restedSound;
     qint64 m_restedSamples = 0;
-    Shaping m_shaping;
-    QList<float> m_shaped; // the sound as the spotter hears it
     qint64 m_ignoreLeft = 0;
 
     std::unique_ptr<SegmentTranscriber> m_transcriber;
