@@ -61,7 +61,14 @@ private:
 };
 
 // Runs 16 kHz samples through the spotter with the current keyword list and says what was
-// heard: a live phrase, or speech that was none of them (an unsure hearing). With a
+// heard: a live phrase, or speech that was none of them (an unsure hearing). Each piece of
+// sound goes one way (acceptHeard):
+//   sound -> level and voice tracker (VoiceActivity: the room's background, stretches, pauses)
+//         -> spotter (feedHeard, flush at a pause, decodeReadyLocked: its keywords)
+//         -> second way (SegmentTranscriber: the stretch written out without keyword bias)
+//         -> rules (DecoderRules.h: lead, longest-turn, talk-after, most-syllables, ... each
+//            named, switchable, and telling the log when it drops a word)
+//         -> decision (decideWaiting, considerSegment, takeEvent). With a
 // transcriber model, a stretch of speech in which the spotter took no word is also written
 // out without keyword bias, and a live word standing alone there is taken (the second way of
 // hearing). Synchronous; the engine runs it on its own thread, the benchmark directly.
