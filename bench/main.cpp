@@ -108,14 +108,15 @@ double processCpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-long peakMemoryKb()
+// VmHWM (the peak) or VmRSS (now) of this process.
+long memoryKb(const char *field = "VmHWM:")
 {
     QFile f(u"/proc/self/status"_s);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLong();
     }
     return -1;
 }
@@ -339,7 +340,7 @@ int probeIdle(const KeywordSpotterConfig &config, const QString &programDir, dou
     while (!listening && settle.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (!listening) {
-        out() << "n/a n/a" << Qt::endl;
+        out() << "n/a n/a n/a" << Qt::endl;
         return 1;
     }
     if (seconds <= 0) {
@@ -356,7 +357,8 @@ int probeIdle(const KeywordSpotterConfig &config, const QString &programDir, dou
     QTimer::singleShot(int(seconds * 1000), &wait, &QEventLoop::quit);
     wait.exec();
     const double share = (processCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9) * 100;
-    out() << QString::number(share, 'f', 2) << ' ' << QString::number(double(peakMemoryKb()) / 1024, 'f', 1) << Qt::endl;
+    out() << QString::number(share, 'f', 2) << ' ' << QString::number(double(memoryKb()) / 1024, 'f', 1) << ' '
+          << QString::number(double(memoryKb("VmRSS:")) / 1024, 'f', 1) << Qt::endl;
     return 0;
 }
 
@@ -909,7 +911,8 @@ int main(int argc, char **argv)
         room.join();
         const QStringList fields = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split(u' ');
         out() << "the game listening to a quiet room: "
-              << (fields.size() == 2 ? fields[0] + u" % of one core, peak memory "_s + fields[1] + u" MB"_s
+              << (fields.size() == 3 ? fields[0] + u" % of one core, peak memory "_s + fields[1] + u" MB ("_s + fields[2]
+                                           + u" MB at the end)"_s
                                      : u"n/a"_s)
               << Qt::endl;
     }

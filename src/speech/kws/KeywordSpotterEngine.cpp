@@ -16,6 +16,9 @@
 #include <QElapsedTimer>
 
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <thread>
 #include <utility>
 
@@ -61,24 +64,6 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        // The second way loads beside the spotter, on a thread of its own: hearing starts
-        // once the spotter is ready, and the sound until the second way is ready waits for it.
-        const bool secondWay = m_config.settings.transcript.enabled && m_config.settings.rules.on(Rule::SecondWay);
-        if (secondWay) {
-            m_secondWayPending = true;
-            m_secondWayLoader = std::thread([this, files = TranscriberFiles{m_config.library, m_config.modelDir, m_config.vadModel},
-                                             settings = m_config.settings.transcript, clock] {
-                std::shared_ptr<TranscriberModel> transcriber;
-                QString failed;
-                try {
-                    transcriber = TranscriberModel::load(files, settings);
-                } catch (const SpeechError &e) {
-                    failed = e.message();
-                }
-                const qint64 ms = clock.elapsed();
-                QMetaObject::invokeMethod(this, [this, transcriber, failed, ms] { secondWayLoaded(transcriber, failed, ms); });
-            });
-        }
         try {
             m_model = SpotterModel::load(SpotterFiles{m_config.library, m_config.modelDir}, m_config.settings);
         } catch (const SpeechError &e) {
@@ -86,8 +71,37 @@ public:
             report(m_deafBecause);
             return;
         }
+        releaseLoadingMemory();
         m_decoder = std::make_unique<KeywordDecoder>(m_model, m_config.settings);
         qCInfo(lcSpeech, "the keyword spotter is ready after %lld ms", clock.elapsed());
+        // Hearing starts now; the second way loads after the spotter, on a thread of its own,
+        // and the sound until it is ready waits for it. (Loading both at once saved nothing of
+        // the time to hearing and held 14 MB more at the peak.)
+        if (!m_config.settings.transcript.enabled || !m_config.settings.rules.on(Rule::SecondWay))
+            return;
+        m_secondWayPending = true;
+        m_secondWayLoader = std::thread([this, files = TranscriberFiles{m_config.library, m_config.modelDir, m_config.vadModel},
+                                         settings = m_config.settings.transcript, clock] {
+            std::shared_ptr<TranscriberModel> transcriber;
+            QString failed;
+            try {
+                transcriber = TranscriberModel::load(files, settings);
+            } catch (const SpeechError &e) {
+                failed = e.message();
+            }
+            releaseLoadingMemory();
+            const qint64 ms = clock.elapsed();
+            QMetaObject::invokeMethod(this, [this, transcriber, failed, ms] { secondWayLoaded(transcriber, failed, ms); });
+        });
+    }
+
+    // Loading a model reads and converts it in buffers that are freed again; the allocator
+    // keeps them unless told (about 13 MB of the listening game's 150).
+    static void releaseLoadingMemory()
+    {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
     }
 
     void setPhrases(const QList<PhraseEntry> &phrases)
@@ -296,6 +310,13 @@ KeywordSpotterEngine::KeywordSpotterEngine(const KeywordSpotterConfig &config, s
                                            QObject *parent)
     : SpeechEngine(parent), m_worker(new Worker(this, config))
 {
+#ifdef __GLIBC__
+    // Every thread that loads or decodes a model would get a heap of its own, each holding
+    // on to what its loading freed: the listening game's peak was 141 MB so, 135 MB with the
+    // threads sharing one besides the screens' (and the same time to hearing).
+    static const bool arenasShared = [] { return mallopt(M_ARENA_MAX, 2) == 1; }();
+    Q_UNUSED(arenasShared);
+#endif
     m_thread.setObjectName(u"keyword spotter"_s);
     m_worker->moveToThread(&m_thread);
     AudioSource *s = source.release();
