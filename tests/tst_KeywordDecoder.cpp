@@ -301,14 +301,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("quietBefore"); // seconds
         QTest::addColumn<QString>("said");
         QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QString>("without");
+        // Counted from when the spotter reported it, the talk after the word misses "蝶".
+        QTest::newRow("a game word's sounds across two words, last-vowel off")
+            << 0.5 << u"wo3 yao4 hu2 die2"_s << QStringList{u"老虎"_s} << u"last-vowel"_s;
         for (const double quiet : {0.5, 4.0}) {
             const QByteArray after = quiet > 1.5 ? ", after a long quiet" : "";
-            QTest::newRow(QByteArray("the word alone" + after).constData()) << quiet << u"lao3 hu3"_s << QStringList{u"老虎"_s};
+            QTest::newRow(QByteArray("the word alone" + after).constData()) << quiet << u"lao3 hu3"_s << QStringList{u"老虎"_s} << QString();
             QTest::newRow(QByteArray("followed by another word at once" + after).constData())
-                << quiet << u"bang1 zhu4 ta1 men5"_s << QStringList{};
+                << quiet << u"bang1 zhu4 ta1 men5"_s << QStringList{} << QString();
             // "我要蝴蝶": the spotter hears 老虎 in "要蝴", and "蝶" follows.
             QTest::newRow(QByteArray("a game word's sounds across two words" + after).constData())
-                << quiet << u"wo3 yao4 hu2 die2"_s << QStringList{};
+                << quiet << u"wo3 yao4 hu2 die2"_s << QStringList{} << QString();
         }
     }
     void countsTheTalkAfterAWordFromItsEnd()
@@ -316,9 +320,12 @@ private Q_SLOTS:
         QFETCH(double, quietBefore);
         QFETCH(QString, said);
         QFETCH(QStringList, heard);
+        QFETCH(QString, without);
 
         const QList<float> sound = testkit::silence(quietBefore) + spoken(said) + testkit::silence(1.2);
-        QCOMPARE(hear(sound).words, heard);
+        SpotterSettings settings = m_settings;
+        QVERIFY(settings.rules.switchOff(without));
+        QCOMPARE(hear(sound, settings).words, heard);
     }
 
     // In a room quiet for a while the spotter rests and hears the moment before a voice first
@@ -352,7 +359,7 @@ private Q_SLOTS:
         // The game's own setting rests within that quiet.
         QVERIFY(m_settings.restAfterQuietMs > 0 && m_settings.restAfterQuietMs < 9000);
         SpotterSettings awake = m_settings;
-        awake.restAfterQuietMs = 0;
+        QVERIFY(awake.rules.switchOff(u"rest"_s));
         const Heard whileResting = hear(sound), whileAwake = hear(sound, awake);
         QCOMPARE(whileAwake.words, QStringList{u"老虎"_s} + heard + heard);
         QCOMPARE(whileAwake.words, whileResting.words);
@@ -394,14 +401,17 @@ private Q_SLOTS:
     void decidesAtThePauseInARoomThatGotLouder_data()
     {
         QTest::addColumn<double>("noiseFrom"); // seconds before the word; negative: none
-        QTest::newRow("quiet room") << -1.0;
-        QTest::newRow("noise all along") << 3.0;
-        QTest::newRow("noise from a second before") << 1.0;
-        QTest::newRow("noise from half a second before") << 0.5;
+        QTest::addColumn<bool>("louderRoom"); // the rule of that name on
+        QTest::newRow("quiet room") << -1.0 << true;
+        QTest::newRow("noise all along") << 3.0 << true;
+        QTest::newRow("noise from a second before") << 1.0 << true;
+        QTest::newRow("noise from half a second before") << 0.5 << true;
+        QTest::newRow("noise from half a second before, louder-room off") << 0.5 << false;
     }
     void decidesAtThePauseInARoomThatGotLouder()
     {
         QFETCH(double, noiseFrom);
+        QFETCH(bool, louderRoom);
         const QList<float> word = spoken(u"lao3 hu3"_s);
         QList<float> sound = testkit::silence(3.0) + word + testkit::silence(1.5);
         const qsizetype wordEnd = qsizetype(3.0 * Rate) + word.size();
@@ -415,9 +425,12 @@ private Q_SLOTS:
                 sound[i] += float(level * 1.7 * low);
             }
         }
-        const Heard heard = hear(sound);
+        SpotterSettings settings = m_settings;
+        settings.rules.setOn(Rule::LouderRoom, louderRoom);
+        const Heard heard = hear(sound, settings);
         QCOMPARE(heard.words, QStringList{u"老虎"_s});
-        QVERIFY2(heard.decidedAt - wordEnd < Rate * 2 / 5,
+        // Without the rule the noise is speech, and the word waits for the longest hold.
+        QVERIFY2((heard.decidedAt - wordEnd < Rate * 2 / 5) == louderRoom,
                  qPrintable(u"decided %1 ms after the word"_s.arg((heard.decidedAt - wordEnd) * 1000 / Rate)));
     }
 
@@ -427,12 +440,16 @@ private Q_SLOTS:
     void decidesSoonOverARoomsTone_data()
     {
         QTest::addColumn<quint32>("seed"); // of the room's tone
-        QTest::newRow("one room") << 1u;
-        QTest::newRow("another room") << 2u;
+        QTest::addColumn<bool>("roomSwing"); // the rule of that name on
+        QTest::newRow("one room") << 1u << true;
+        QTest::newRow("another room") << 2u << true;
+        // The tone's peaks cross the pause line without the rule, and the word waits.
+        QTest::newRow("one room, room-swing off") << 1u << false;
     }
     void decidesSoonOverARoomsTone()
     {
         QFETCH(quint32, seed);
+        QFETCH(bool, roomSwing);
         const QList<float> word = spoken(u"lao3 hu3"_s);
         QList<float> sound = testkit::silence(3.0) + word + testkit::silence(1.5);
         const qsizetype wordEnd = qsizetype(3.0 * Rate) + word.size();
@@ -452,9 +469,11 @@ private Q_SLOTS:
             / std::pow(10.0, 30.0 / 20);
         for (qsizetype i = 0; i < sound.size(); ++i)
             sound[i] += float(gain * noise[i]);
-        const Heard heard = hear(sound);
+        SpotterSettings settings = m_settings;
+        settings.rules.setOn(Rule::RoomSwing, roomSwing);
+        const Heard heard = hear(sound, settings);
         QCOMPARE(heard.words, QStringList{u"老虎"_s});
-        QVERIFY2(heard.decidedAt - wordEnd < Rate / 4,
+        QVERIFY2((heard.decidedAt - wordEnd < Rate / 4) == roomSwing,
                  qPrintable(u"decided %1 ms after the word"_s.arg((heard.decidedAt - wordEnd) * 1000 / Rate)));
     }
 
@@ -464,16 +483,16 @@ private Q_SLOTS:
     void hearsAWordOverATelevision_data()
     {
         QTest::addColumn<double>("belowDb"); // the television under the word
-        QTest::addColumn<float>("foregroundDb");
+        QTest::addColumn<QString>("without"); // rules switched off
         QTest::addColumn<QStringList>("heard");
-        QTest::newRow("12 dB below") << 12.0 << m_settings.foregroundDb << QStringList{u"老虎"_s};
-        QTest::newRow("15 dB below") << 15.0 << m_settings.foregroundDb << QStringList{u"老虎"_s};
-        QTest::newRow("12 dB below, all talk counting") << 12.0 << 0.0f << QStringList{};
+        QTest::newRow("12 dB below") << 12.0 << QString() << QStringList{u"老虎"_s};
+        QTest::newRow("15 dB below") << 15.0 << QString() << QStringList{u"老虎"_s};
+        QTest::newRow("12 dB below, all talk counting (foreground off)") << 12.0 << u"foreground"_s << QStringList{};
     }
     void hearsAWordOverATelevision()
     {
         QFETCH(double, belowDb);
-        QFETCH(float, foregroundDb);
+        QFETCH(QString, without);
         QFETCH(QStringList, heard);
         QVERIFY(m_settings.foregroundDb > 0);
 
@@ -491,7 +510,7 @@ private Q_SLOTS:
             sound[i] += float(gain * talk[(i - qsizetype(0.5 * Rate)) % talk.size()]);
 
         SpotterSettings settings = m_settings;
-        settings.foregroundDb = foregroundDb;
+        QVERIFY(settings.rules.switchOff(without));
         QCOMPARE(hear(sound, settings).words, heard);
     }
 
