@@ -477,6 +477,64 @@ private Q_SLOTS:
                  qPrintable(u"decided %1 ms after the word"_s.arg((heard.decidedAt - wordEnd) * 1000 / Rate)));
     }
 
+    // In a steady noise the last syllable of a long word hardly rises above the noise: it
+    // still counts as talk after a shorter word that sounds like the long one's start
+    // (摩托车 is no 蘑菇). Without the rule for noise, 蘑菇 is taken.
+    void aLongWordInNoiseIsNoShorterOne_data()
+    {
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<int>("wordsPerMinute");
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<double>("belowDb");
+        QTest::addColumn<bool>("noiseRule");
+        for (const bool on : {true, false}) {
+            const QByteArray rule = on ? "" : ", the rule for noise off";
+            for (const double db : {5.0, 3.0}) {
+                QTest::newRow(QByteArray("a man's voice, quickly, noise " + QByteArray::number(db) + " dB under" + rule).constData())
+                    << u"m3"_s << 180 << 2u << db << on;
+            }
+        }
+    }
+    void aLongWordInNoiseIsNoShorterOne()
+    {
+        QFETCH(QString, voice);
+        QFETCH(int, wordsPerMinute);
+        QFETCH(quint32, seed);
+        QFETCH(double, belowDb);
+        QFETCH(bool, noiseRule);
+        QList<PhraseEntry> phrases;
+        for (const QString &w : {u"蘑菇"_s, u"摩托车"_s, u"返回"_s})
+            phrases << PhraseEntry{w, QString()};
+        const KeywordList words = KeywordList::build(phrases, m_table.get(), m_model->tokens(), m_settings);
+        const QList<float> word = spoken(u"mo2 tuo1 che1"_s, wordsPerMinute, voice);
+        QList<float> sound = testkit::silence(0.5) + word + testkit::silence(1.2);
+        // Pink noise 5 dB under the word.
+        QRandomGenerator random(seed);
+        double b0 = 0, b1 = 0, b2 = 0;
+        QList<float> noise(sound.size());
+        for (float &n : noise) {
+            const double white = random.generateDouble() * 2 - 1;
+            b0 = 0.99765 * b0 + white * 0.0990460;
+            b1 = 0.96300 * b1 + white * 0.2965164;
+            b2 = 0.57000 * b2 + white * 1.0526913;
+            n = float(b0 + b1 + b2 + white * 0.1848);
+        }
+        const double gain = gainUnder(word, noise, belowDb);
+        for (qsizetype i = 0; i < sound.size(); ++i)
+            sound[i] += float(gain * noise[i]);
+        SpotterSettings settings = m_settings;
+        if (!noiseRule)
+            settings.noiseAboveDb = 0;
+        KeywordDecoder decoder(m_model, settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(words));
+        QStringList heard;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                heard << e.text;
+        }
+        QVERIFY2(heard.contains(u"蘑菇"_s) != noiseRule, qPrintable(heard.join(u' ')));
+    }
+
     // A television talks on behind the child, before, under and after the word and well
     // below it: the word stands out from that talk, so the talk does not drop it. Counting all
     // talk, as for a voice as loud as the talk around it, drops it.

@@ -539,8 +539,10 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         // from the report, as before (from the word's end, a word more was lost over a
         // television and one over a babble in the benchmark).
         const qint64 talkFrom = talkFloor ? m_voice.frames() : talkCountedFrom(lastSound);
+        const double aboveNoise = m_voice.speechLevelSince(wordFrom) - m_voice.floorDb();
+        const double noiseRise = !talkFloor && aboveNoise < m_settings.noiseAboveDb ? std::max(3.0, aboveNoise / 3) : 0;
         const Waiting candidate{found, m_voice.frames(), talkFrom, earlierKeyword, talkFloor, syllablesOf(tag),
-                                syllablesInStretch()};
+                                syllablesInStretch(), noiseRise};
         if (m_settings.rules.on(Rule::TalkAfter) && m_settings.talkOnMs > 0)
             m_waiting = candidate; // a newer one replaces it
         else if (!partOfSentence(candidate, wordOf(tag)))
@@ -565,7 +567,9 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
 {
     if (!m_waiting)
         return;
-    const qint64 talkedOn = m_voice.risenSpeechFramesSince(m_waiting->talkFromFrame, m_waiting->talkFloor);
+    const qint64 talkedOn = m_waiting->noiseRiseDb > 0
+        ? m_voice.risenFramesSince(m_waiting->talkFromFrame, m_waiting->noiseRiseDb)
+        : m_voice.risenSpeechFramesSince(m_waiting->talkFromFrame, m_waiting->talkFloor);
     if (talkedOn * 10 >= m_settings.talkOnMs) {
         // Part of somebody's sentence: its stretch of speech ends as one that held no word.
         drop(Rule::TalkAfter, m_waiting->event.text,
@@ -751,6 +755,22 @@ double KeywordDecoder::VoiceActivity::loudestSince(qint64 frame) const
     for (qsizetype i = from; i < size; ++i)
         loudest = std::max(loudest, double(m_recent[i].db));
     return loudest;
+}
+
+int KeywordDecoder::VoiceActivity::risenFramesSince(qint64 frame, double riseDb) const
+{
+    const qint64 back = m_frames - std::max<qint64>(frame, 0);
+    if (back <= 0)
+        return 0;
+    const auto size = qsizetype(m_recent.size());
+    const qsizetype from = size - qsizetype(std::min<qint64>(back, size));
+    double quietest = m_recent[from].db;
+    int risen = 0;
+    for (qsizetype i = from; i < size; ++i) {
+        quietest = std::min(quietest, double(m_recent[i].db));
+        risen += m_recent[i].db > quietest + riseDb && m_recent[i].db > m_floorDb + riseDb ? 1 : 0;
+    }
+    return risen;
 }
 
 int KeywordDecoder::VoiceActivity::risenSpeechFramesSince(qint64 frame, std::optional<double> atLeastDb) const

@@ -154,6 +154,10 @@ private:
         // syllables, and not the dying echo of the last word or a steady noise.
         // Only frames at least atLeastDb loud count (none: every such frame).
         int risenSpeechFramesSince(qint64 frame, std::optional<double> atLeastDb = std::nullopt) const;
+        // The same in a steady noise, where the voice stands only a little above it: frames
+        // that rise that far above the quietest since, whether loud enough for speech or not.
+        int risenFramesSince(qint64 frame, double riseDb) const;
+        double floorDb() const { return m_floorDb; }
         // Speech of the current stretch within the last seconds that is at least that loud,
         // since the last time nothing that loud was heard for as long as ends a stretch.
         int loudSpeechMsSoFar(double atLeastDb) const;
@@ -236,6 +240,9 @@ private:
         std::optional<double> talkFloor;
         int wordSyllables = 0; // as the second way writes the keyword out
         int syllablesWhenFound = 0; // the second way's syllables in the stretch then
+        // In a steady noise, how far a new syllable rises above the quietest since (0: the
+        // voice stands clear of the background, and only speech counts).
+        double noiseRiseDb = 0;
     };
     // Where the word stands well above the talk before it, the level between the two.
     std::optional<double> talkFloorFor(qint64 wordFrom, double wordDb) const;

@@ -125,6 +125,11 @@ struct SpotterSettings
     // and 600 ms did not; 500 leaves a margin.
     int talkOnMs = 150;
     int holdMs = 500;
+    // In a steady noise the voice stands only a little above it, and the next syllable never
+    // rises as far as speech does over a quiet room: 摩托车 was heard as 蘑菇 in pink noise 5 dB
+    // under the voice, "车" passing as no talk. Where the word stands less than noiseAboveDb
+    // over the background (and no television talks behind it), a rise of half that counts.
+    float noiseAboveDb = 20;
     // Rule "last-vowel". The talk after a keyword counts from the word's end, rather than from
     // when the spotter
     // reported it, up to half a second later: by then a sentence's next syllable has been said
