@@ -520,11 +520,13 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         const int turnMs = talkFloor ? m_voice.loudSpeechMsSoFar(*talkFloor) : m_voice.speechMsSoFar();
         const QString asLoud = talkFloor ? u" as loud as the word"_s : QString();
         if (m_settings.rules.on(Rule::Lead) && !leadAllowed(turnMs - wordMs, wordMs, talkFloor.has_value())) {
-            drop(Rule::Lead, wordOf(tag), u"%1 ms of talk%2 before the word (at most %3)"_s.arg(turnMs - wordMs).arg(asLoud).arg(m_settings.longestLeadMs));
+            drop(Rule::Lead, wordOf(tag),
+                 u"%1 ms of talk%2 before the word (at most %3)"_s.arg(turnMs - wordMs).arg(asLoud).arg(m_settings.longestLeadMs));
             continue;
         }
         if (m_settings.rules.on(Rule::LongestTurn) && m_settings.longestTurnMs > 0 && turnMs > m_settings.longestTurnMs) {
-            drop(Rule::LongestTurn, wordOf(tag), u"a turn of %1 ms of talk%2 (at most %3)"_s.arg(turnMs).arg(asLoud).arg(m_settings.longestTurnMs));
+            drop(Rule::LongestTurn, wordOf(tag),
+                 u"a turn of %1 ms of talk%2 (at most %3)"_s.arg(turnMs).arg(asLoud).arg(m_settings.longestTurnMs));
             continue;
         }
         // A keyword still waiting was never taken: it does not count as an earlier one.
@@ -559,7 +561,8 @@ bool KeywordDecoder::leadAllowed(int leadMs, int wordMs, bool overBackgroundTalk
     // A child who stops before the word it means ("我想要，老虎") may have said more before
     // it; a sentence runs on into its words. Over a television's talk the turn counts only the
     // loud voice, and the television's own breaths are no child's stop: the rule stays out.
-    return m_settings.rules.on(Rule::StopBeforeLead) && m_settings.longestLeadWithStopMs > 0 && !overBackgroundTalk && leadMs <= m_settings.longestLeadWithStopMs
+    return m_settings.rules.on(Rule::StopBeforeLead) && m_settings.longestLeadWithStopMs > 0 && !overBackgroundTalk
+        && leadMs <= m_settings.longestLeadWithStopMs
         && m_voice.speechSinceStopMs() <= wordMs + m_settings.afterStopBesidesWordMs;
 }
 

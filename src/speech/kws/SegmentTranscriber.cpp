@@ -411,7 +411,8 @@ std::optional<std::pair<Rule, QString>> SegmentTranscriber::keptOut(const Segmen
     // first word after the microphone opened, needs no quiet before it within the input.
     const qint64 quietMs = segment.quietBefore * 1000 / Rate;
     if (rules.on(Rule::QuietBefore) && !segment.first && quietMs < settings.quietBeforeMs)
-        return std::pair(Rule::QuietBefore, u"%1 ms of quiet before its stretch of speech (at least %2)"_s.arg(quietMs).arg(settings.quietBeforeMs));
+        return std::pair(Rule::QuietBefore, u"%1 ms of quiet before its stretch of speech (at least %2)"_s.arg(quietMs).arg(
+                                                 settings.quietBeforeMs));
     if (rules.on(Rule::StandAbove) && segment.aboveBeforeDb < settings.clearAboveDb) {
         return std::pair(Rule::StandAbove, u"its stretch %1 dB above the sound before it (at least %2)"_s
                                                .arg(segment.aboveBeforeDb, 0, 'f', 1)

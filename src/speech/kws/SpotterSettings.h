@@ -93,8 +93,8 @@ struct SpotterSettings
     // turn (with any talk after the word) has a limit of its own.
     int longestLeadMs = 1600;
     int longestTurnMs = 3500;
-    // Rule "stop-before-lead" (it lets words in). A child often stops before the word it means ("我想要，老虎"), and after a longer
-    // lead-in said slowly the word came 1.6-1.9 s into the turn. Where the voice stopped for a
+    // Rule "stop-before-lead" (it lets words in). A child often stops before the word it means
+    // ("我想要，老虎"), and after a longer lead-in said slowly the word came 1.6-1.9 s into the turn. Where the voice stopped for a
     // moment and, since then, said no more than the keyword (and this much besides: the
     // spotter's token times leave out the word's last vowel, and a child says it slowly), the
     // speech before it may be this long. In the benchmark this heard 3-5 more words after
