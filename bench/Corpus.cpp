@@ -178,6 +178,10 @@ QList<Condition> homeConditions()
         {u"far-24dB"_s, v, {}, {}, Room::Far, -24},
         {u"clipped"_s, v, {}, {}, Room::Clipped, 10},
         {u"child-pitch"_s, v, {}, childVoice, Room::Dry, 0},
+        // Each word a recording of its own, as the child's words said alone in a quiet room
+        // are tried with `recognize`.
+        {u"clean-alone"_s, v, {}, {}, Room::Dry, 0, true},
+        {u"child-alone"_s, v, {}, childVoice, Room::Dry, 0, true},
         {u"carrier-wo-yao"_s, v, u"wo3 yao4"_s, {}, Room::Dry, 0},
         {u"carrier-kan-kan"_s, v, u"kan4 kan5"_s, {}, Room::Dry, 0},
         // A television in the room: on before the word, under it and after it.

@@ -47,6 +47,9 @@ struct Condition
     // Whether the word is said over other sound or after other words, which the rules for
     // other talk must leave to the child (the target: within 10 points of clean).
     bool isTalkOver() const { return room == Room::Babble || room == Room::Television || !carrier.isEmpty(); }
+    // Each word heard on its own, as `recognize` hears a recording: from a fresh start, with
+    // nothing before it and the input's end after it.
+    bool alone = false;
 };
 
 // A word as heard, with where its speech ends (for latency).

@@ -5,6 +5,9 @@
 
 #include "speech/Loudness.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +38,61 @@ void QuietVoiceGain::apply(float *samples, qsizetype count)
                 samples[at + i] = std::clamp(samples[at + i] * m_gain, -1.0f, 1.0f);
         }
     }
+}
+
+namespace {
+
+// The library's entry points are plain functions: the gains live here, one per stream.
+struct Shaping
+{
+    QMutex mutex;
+    const SherpaOnnxApi *real = nullptr;
+    SherpaOnnxApi shaped;
+    QuietGainSettings settings;
+    QHash<const SherpaOnnxOnlineStream *, std::shared_ptr<QuietVoiceGain>> gains;
+    std::vector<float> buffer;
+};
+
+Shaping &shaping()
+{
+    static auto *s = new Shaping;
+    return *s;
+}
+
+void acceptShaped(const SherpaOnnxOnlineStream *stream, int32_t rate, const float *samples, int32_t count)
+{
+    Shaping &s = shaping();
+    QMutexLocker lock(&s.mutex);
+    std::shared_ptr<QuietVoiceGain> &gain = s.gains[stream];
+    if (!gain)
+        gain = std::make_shared<QuietVoiceGain>(s.settings.maxDb, s.settings.targetDbfs, s.settings.releaseDbPerS, rate);
+    s.buffer.assign(samples, samples + count);
+    gain->apply(s.buffer.data(), count);
+    s.real->acceptWaveform(stream, rate, s.buffer.data(), count);
+}
+
+void destroyShaped(const SherpaOnnxOnlineStream *stream)
+{
+    Shaping &s = shaping();
+    QMutexLocker lock(&s.mutex);
+    s.gains.remove(stream);
+    s.real->destroyOnlineStream(stream);
+}
+
+} // namespace
+
+std::shared_ptr<SpotterModel> QuietGainSettings::shaped(const std::shared_ptr<SpotterModel> &model) const
+{
+    if (maxDb <= 0)
+        return model;
+    Shaping &s = shaping();
+    QMutexLocker lock(&s.mutex);
+    s.real = &model->api();
+    s.shaped = model->api();
+    s.shaped.acceptWaveform = &acceptShaped;
+    s.shaped.destroyOnlineStream = &destroyShaped;
+    s.settings = *this;
+    return SpotterModel::through(model, s.shaped);
 }
 
 } // namespace speech

@@ -47,14 +47,9 @@ struct QuietGainSettings
     float targetDbfs = -16.0f;
     float releaseDbPerS = 1.0f;
 
-    // Gives the decoder's spotter a gain of its own.
-    void shape(KeywordDecoder &decoder) const
-    {
-        if (maxDb <= 0)
-            return;
-        auto gain = std::make_shared<QuietVoiceGain>(maxDb, targetDbfs, releaseDbPerS, 16000);
-        decoder.setSpotterShaping([gain](float *samples, qsizetype count) { gain->apply(samples, count); });
-    }
+    // The model as the decoders reach it: with the gain on, every stream made from it gets a
+    // gain of its own on the sound it is given, so only the spotter hears the raised voice
+    // (the voice detector hears the room as it is). The game's decoder knows nothing of it.
+    std::shared_ptr<SpotterModel> shaped(const std::shared_ptr<SpotterModel> &model) const;
 };
-
 } // namespace speech

@@ -23,6 +23,7 @@
 #include "speech/CommandGrammar.h"
 #include "speech/SpeechError.h"
 #include "speech/audio/MicrophoneSource.h"
+#include "speech/kws/DecoderRules.h"
 #include "speech/kws/KeywordDecoder.h"
 #include "speech/kws/KeywordList.h"
 #include "speech/kws/DefaultRecognizers.h"
@@ -107,14 +108,15 @@ double processCpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-long peakMemoryKb()
+// VmHWM (the peak) or VmRSS (now) of this process.
+long memoryKb(const char *field = "VmHWM:")
 {
     QFile f(u"/proc/self/status"_s);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLong();
     }
     return -1;
 }
@@ -188,7 +190,7 @@ private:
 
 // One clip of a session: the decoder goes on from the clip before, as it does between the
 // words a child says.
-Outcome run(KeywordDecoder &decoder, const Clip &clip, Totals &totals)
+Outcome run(KeywordDecoder &decoder, const Clip &clip, Totals &totals, bool alone = false)
 {
     Outcome o;
     const qint64 end = clip.speechEnd + decoder.samplesTaken();
@@ -207,7 +209,12 @@ Outcome run(KeywordDecoder &decoder, const Clip &clip, Totals &totals)
         o.bySecondWay += e.secondWay ? 1 : 0;
     };
     feeder.feed(clip.samples.constData(), clip.samples.size(), take);
-    feeder.feed(clip.gap.constData(), clip.gap.size(), take);
+    if (alone) {
+        for (const KeywordDecoder::Event &e : decoder.finish())
+            take(e, 0);
+    } else {
+        feeder.feed(clip.gap.constData(), clip.gap.size(), take);
+    }
     return o;
 }
 
@@ -219,9 +226,44 @@ struct ScreenWords
     KeywordList live;
 };
 
+// What each rule kept out: every word, and those of them that were the word said on a clip
+// that then went unheard (the rule's price).
+struct RuleDrops
+{
+    QMap<Rule, int> all, lost;
+    void add(const QList<Drop> &drops, const QString &said = QString(), bool unheard = false)
+    {
+        for (const Drop &d : drops) {
+            ++all[d.rule];
+            if (unheard && d.word == said)
+                ++lost[d.rule];
+        }
+    }
+    void operator+=(const RuleDrops &other)
+    {
+        for (auto it = other.all.cbegin(); it != other.all.cend(); ++it)
+            all[it.key()] += it.value();
+        for (auto it = other.lost.cbegin(); it != other.lost.cend(); ++it)
+            lost[it.key()] += it.value();
+    }
+    // "talk-after 12 (3 lost), lead 4"; with `withLost` false only the counts.
+    QString text(bool withLost) const
+    {
+        QStringList parts;
+        for (Rule r : allRules()) {
+            if (!all.contains(r))
+                continue;
+            parts << ruleName(r) + u' ' + QString::number(all[r])
+                    + (withLost ? u" (%1 of the word said, lost)"_s.arg(lost.value(r)) : QString());
+        }
+        return parts.isEmpty() ? u"nothing"_s : parts.join(u", "_s);
+    }
+};
+
 struct ConditionResult
 {
     int clips = 0, exact = 0, wrong = 0, none = 0, bySecondWay = 0;
+    RuleDrops drops;
     QList<double> latencies, waits, computes;
     double exactPercent() const { return clips ? 100.0 * exact / clips : 0; }
 };
@@ -235,8 +277,22 @@ ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<
         decoder.setKeywords(screen.live);
         for (const Voice &voice : c.voices) {
             for (const PhraseEntry &word : std::as_const(screen.own)) {
-                const Clip clip = corpus.word(word.text, c, voice);
-                const Outcome o = run(decoder, clip, totals);
+                Clip clip = corpus.word(word.text, c, voice);
+                if (c.alone) {
+                    // A recording made for the word: little of the room before it.
+                    const qsizetype cut = std::min<qsizetype>(clip.samples.size() / 4, qsizetype(Rate * 0.35));
+                    clip.samples.remove(0, cut);
+                    clip.speechEnd -= cut;
+                }
+                if (c.alone)
+                    decoder.restart(); // keeps the screen's words
+                const Outcome o = run(decoder, clip, totals, c.alone);
+                const QList<Drop> drops = decoder.takeDrops();
+                r.drops.add(drops, word.text, o.heard.isEmpty());
+                if (loud) {
+                    for (const Drop &d : drops)
+                        out() << "  " << c.name << ' ' << voice.name << ' ' << screen.name << ' ' << word.text << ": " << d.text() << Qt::endl;
+                }
                 ++r.clips;
                 const bool allRight = !o.heard.isEmpty()
                     && std::all_of(o.heard.cbegin(), o.heard.cend(), [&](const QString &h) { return h == word.text; });
@@ -282,10 +338,15 @@ int probeIdle(const KeywordSpotterConfig &config, const QString &programDir, dou
     QElapsedTimer settle;
     settle.start();
     while (!listening && settle.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (!listening) {
-        out() << "n/a n/a" << Qt::endl;
+        out() << "n/a n/a n/a" << Qt::endl;
         return 1;
+    }
+    if (seconds <= 0) {
+        // The start probe: the parent times the launch up to this line.
+        out() << "listening" << Qt::endl;
+        return 0;
     }
     QEventLoop wait;
     QTimer::singleShot(2000, &wait, &QEventLoop::quit);
@@ -296,7 +357,8 @@ int probeIdle(const KeywordSpotterConfig &config, const QString &programDir, dou
     QTimer::singleShot(int(seconds * 1000), &wait, &QEventLoop::quit);
     wait.exec();
     const double share = (processCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9) * 100;
-    out() << QString::number(share, 'f', 2) << ' ' << QString::number(double(peakMemoryKb()) / 1024, 'f', 1) << Qt::endl;
+    out() << QString::number(share, 'f', 2) << ' ' << QString::number(double(memoryKb()) / 1024, 'f', 1) << ' '
+          << QString::number(double(memoryKb("VmRSS:")) / 1024, 'f', 1) << Qt::endl;
     return 0;
 }
 
@@ -353,13 +415,14 @@ int main(int argc, char **argv)
                                          u"s"_s, u"20"_s);
     const QCommandLineOption probe(u"probe-idle"_s, u"Internal: be the listening game for that many seconds."_s,
                                    u"s"_s);
+    const QCommandLineOption startRuns(u"start-runs"_s, u"Launches of the game timed up to its hearing (0: none)."_s,
+                                       u"n"_s, u"10"_s);
     const QCommandLineOption boost(u"boost"_s, u"Keyword boost of words of one or two syllables."_s, u"score"_s);
     const QCommandLineOption boostLong(u"boost-long"_s, u"Keyword boost of longer words."_s, u"score"_s);
     const QCommandLineOption t2(u"t2"_s, u"Threshold of two-syllable words."_s, u"p"_s);
     const QCommandLineOption t3(u"t3"_s, u"Threshold of three-syllable words."_s, u"p"_s);
     const QCommandLineOption t4(u"t4"_s, u"Threshold of longer words."_s, u"p"_s);
     const QCommandLineOption paths(u"paths"_s, u"Active search paths."_s, u"n"_s);
-    const QCommandLineOption restAfter(u"rest-after"_s, u"Quiet after which the spotter rests (0: never)."_s, u"ms"_s);
     const QCommandLineOption blanks(u"blanks"_s, u"Trailing blanks before a keyword fires."_s, u"n"_s);
     const QCommandLineOption pause(u"pause-ms"_s, u"Quiet after which the spotter decides at once (0: wait)."_s,
                                    u"ms"_s);
@@ -367,26 +430,11 @@ int main(int argc, char **argv)
                                     u"ms"_s);
     const QCommandLineOption shortClips(u"short-clips"_s, u"Words that are no command and noises (0: skip)."_s, u"on"_s,
                                         u"1"_s);
-    const QCommandLineOption longestLead(u"longest-lead"_s, u"Most speech before a keyword (0: no limit)."_s, u"ms"_s);
-    const QCommandLineOption longestTurn(u"longest-turn"_s, u"Most speech in a turn that ends in a keyword (0: no limit)."_s,
-                                         u"ms"_s);
-    const QCommandLineOption talkOn(u"talk-on"_s, u"Speech after a keyword that makes it part of other talk (0: off)."_s,
-                                    u"ms"_s);
-    const QCommandLineOption longestLeadWithStop(u"longest-lead-with-stop"_s, u"Most speech before a keyword that follows a stop (0: as any other)."_s, u"ms"_s);
-    const QCommandLineOption mostSyllables(u"most-syllables"_s, u"Most syllables the second way may hear besides a keyword (0: no limit)."_s, u"n"_s);
-    const QCommandLineOption afterStop(u"after-stop"_s, u"Most speech after that stop besides the keyword."_s, u"ms"_s);
-    const QCommandLineOption lastVowel(u"last-vowel"_s, u"Talk after a keyword counts from the loudest moment this long after its last token (negative: from when it was found)."_s, u"ms"_s);
-    const QCommandLineOption hold(u"hold"_s, u"Longest wait for a pause after a keyword."_s, u"ms"_s);
-    const QCommandLineOption foreground(u"foreground"_s, u"How far a word must stand above the talk before it for that talk to be a background (0: all talk counts)."_s,
-                                        u"dB"_s);
-    const QCommandLineOption second(u"second-way"_s, u"The second way of hearing, where the spotter took nothing (0 or 1)."_s,
-                                    u"on"_s);
+    const QCommandLineOption without(u"without"_s, u"Rules switched off, by name, comma-separated (%1)."_s.arg(
+        [] { QStringList n; for (Rule r : allRules()) n << ruleName(r); return n.join(u", "_s); }()), u"rules"_s);
     const QCommandLineOption vadThreshold(u"vad-threshold"_s, u"Speech probability of the second way's detector."_s, u"p"_s);
     const QCommandLineOption endSilence(u"end-silence"_s, u"Quiet that ends the second way's stretch of speech."_s, u"ms"_s);
     const QCommandLineOption mostBefore(u"most-before"_s, u"Most syllables before a word in the second way."_s, u"n"_s);
-    const QCommandLineOption quietBefore(u"quiet-before"_s, u"Quiet the second way needs before a stretch."_s, u"ms"_s);
-    const QCommandLineOption clearAbove(u"clear-above"_s, u"How far the second way's stretch must stand above the sound before."_s,
-                                        u"dB"_s);
     const QCommandLineOption mostAfter(u"most-after"_s, u"Most syllables after a word in the second way."_s, u"n"_s);
     const QCommandLineOption quietGain(u"quiet-gain"_s, u"Most gain for a quiet voice (0: none)."_s, u"dB"_s);
     const QCommandLineOption quietRelease(u"quiet-release"_s, u"How fast the quiet voice's gain lets go of a loud sound."_s, u"dB/s"_s);
@@ -394,7 +442,7 @@ int main(int argc, char **argv)
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
-                    idleSeconds, probe, boost, boostLong, t2, t3, t4, paths, restAfter, blanks, pause, margin, reset, longestLead, longestTurn, talkOn, longestLeadWithStop, afterStop, mostSyllables, lastVowel, hold, foreground, second, vadThreshold, endSilence, mostBefore, mostAfter, quietBefore, clearAbove, quietGain, quietRelease, shortClips,
+                    idleSeconds, probe, startRuns, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, without, vadThreshold, endSilence, mostBefore, mostAfter, quietGain, quietRelease, shortClips,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -407,29 +455,21 @@ int main(int argc, char **argv)
     if (cli.isSet(t4)) s.threshold4 = cli.value(t4).toFloat();
     if (cli.isSet(paths)) s.maxActivePaths = cli.value(paths).toInt();
     if (cli.isSet(blanks)) s.trailingBlanks = cli.value(blanks).toInt();
-    if (cli.isSet(restAfter)) s.restAfterQuietMs = cli.value(restAfter).toInt();
     if (cli.isSet(pause)) s.pauseMs = cli.value(pause).toInt();
     if (cli.isSet(margin)) s.flushMarginMs = cli.value(margin).toInt();
-    if (cli.isSet(longestLead)) s.longestLeadMs = cli.value(longestLead).toInt();
-    if (cli.isSet(longestTurn)) s.longestTurnMs = cli.value(longestTurn).toInt();
-    if (cli.isSet(talkOn)) s.talkOnMs = cli.value(talkOn).toInt();
-    if (cli.isSet(longestLeadWithStop)) s.longestLeadWithStopMs = cli.value(longestLeadWithStop).toInt();
-    if (cli.isSet(afterStop)) s.afterStopBesidesWordMs = cli.value(afterStop).toInt();
-    if (cli.isSet(mostSyllables)) s.mostSyllablesBesidesWord = cli.value(mostSyllables).toInt();
-    if (cli.isSet(lastVowel)) s.lastVowelMs = cli.value(lastVowel).toInt();
-    if (cli.isSet(hold)) s.holdMs = cli.value(hold).toInt();
-    if (cli.isSet(foreground)) s.foregroundDb = cli.value(foreground).toFloat();
-    if (cli.isSet(second)) s.transcript.enabled = cli.value(second).toInt() != 0;
     if (cli.isSet(vadThreshold)) s.transcript.vadThreshold = cli.value(vadThreshold).toFloat();
     if (cli.isSet(endSilence)) s.transcript.endSilenceMs = cli.value(endSilence).toInt();
     if (cli.isSet(mostBefore)) s.transcript.mostBefore = cli.value(mostBefore).toInt();
     if (cli.isSet(mostAfter)) s.transcript.mostAfter = cli.value(mostAfter).toInt();
-    if (cli.isSet(quietBefore)) s.transcript.quietBeforeMs = cli.value(quietBefore).toInt();
-    if (cli.isSet(clearAbove)) s.transcript.clearAboveDb = cli.value(clearAbove).toFloat();
     QuietGainSettings gain;
     if (cli.isSet(quietGain)) gain.maxDb = cli.value(quietGain).toFloat();
     if (cli.isSet(quietRelease)) gain.releaseDbPerS = cli.value(quietRelease).toFloat();
     if (cli.isSet(reset)) s.resetAfterKeyword = cli.value(reset).toInt() != 0;
+    for (const QString &names : cli.values(without)) {
+        QString unknown;
+        if (!s.rules.switchOff(names, &unknown))
+            die(u"no rule is called "_s + unknown);
+    }
     if (!config.complete())
         die(u"the library or model is missing in "_s + cli.value(programDir));
 
@@ -463,7 +503,7 @@ int main(int argc, char **argv)
         die(e.message());
     }
     std::shared_ptr<TranscriberModel> transcriber;
-    if (s.transcript.enabled) {
+    if (s.transcript.enabled && s.rules.on(Rule::SecondWay)) {
         try {
             transcriber = TranscriberModel::load(TranscriberFiles{config.library, config.modelDir, config.vadModel},
                                                  s.transcript);
@@ -472,8 +512,10 @@ int main(int argc, char **argv)
         }
     }
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
+    // The benchmark's own gain, when asked for, reaches the spotter through its model.
+    model = gain.shaped(model);
     KeywordDecoder decoder(model, s, transcriber);
-    gain.shape(decoder);
+    decoder.keepDrops(true);
 
     QList<ScreenWords> screens;
     const QList<PhraseEntry> menu = phrasesOf(setFiles.front());
@@ -521,7 +563,7 @@ int main(int argc, char **argv)
           << " ms; at most " << s.mostSyllablesBesidesWord << " syllables besides it by the second way"
           << "); talking on " << s.talkOnMs << " ms from the word's loudest moment up to " << s.lastVowelMs << " ms after its last token (hold "
           << s.holdMs << " ms); talk before a word " << s.foregroundDb << " dB under it is a background (0: all talk counts); second way "
-          << (s.transcript.enabled ? u"on (detector %1, end silence %2 ms, at most %3 syllables before and %4 after, "
+          << (s.transcript.enabled && s.rules.on(Rule::SecondWay) ? u"on (detector %1, end silence %2 ms, at most %3 syllables before and %4 after, "
                                      u"%5 ms of quiet before, %6 dB above it)"_s
                                          .arg(s.transcript.vadThreshold)
                                          .arg(s.transcript.endSilenceMs)
@@ -534,6 +576,7 @@ int main(int argc, char **argv)
           << (gain.maxDb > 0 ? u"up to %1 dB below %2 dBFS (letting go at %3 dB/s; the recorded conditions only)"_s.arg(gain.maxDb).arg(gain.targetDbfs).arg(gain.releaseDbPerS)
                              : u"off"_s)
           << Qt::endl
+          << "rules off: " << (s.rules.offNames().isEmpty() ? u"none"_s : s.rules.offNames().join(u", "_s)) << Qt::endl
           << Qt::endl;
 
     // ---- command words under the conditions of a home ----
@@ -567,6 +610,7 @@ int main(int argc, char **argv)
               << (std::isnan(delta) || c.name == u"clean" ? u"-"_s : (delta >= 0 ? u"+"_s : QString()) + number(delta, 1))
               << qSetFieldWidth(11) << number(percentile(r.latencies, 0.5)) << number(percentile(r.latencies, 0.95))
               << qSetFieldWidth(9) << r.bySecondWay << qSetFieldWidth(0) << Qt::endl;
+        out() << "    dropped by " << r.drops.text(true) << Qt::endl;
     }
     if (!conditions.isEmpty()) {
         out() << "latency, file path, all conditions: median " << number(percentile(allLatencies, 0.5)) << " ms, p95 "
@@ -670,9 +714,10 @@ int main(int argc, char **argv)
                                   double longestGap) {
         std::vector<std::unique_ptr<KeywordDecoder>> listeners;
         QList<QMap<QString, int>> accepted(screens.size());
+        RuleDrops keptOut;
         for (const ScreenWords &screen : std::as_const(screens)) {
             listeners.push_back(std::make_unique<KeywordDecoder>(model, s, transcriber));
-            gain.shape(*listeners.back());
+            listeners.back()->keepDrops(true);
             listeners.back()->setKeywords(screen.live);
         }
         const QList<float> tone = roomTone();
@@ -708,6 +753,7 @@ int main(int argc, char **argv)
                         out() << "  false accept " << screens[k].name << ' ' << e.text << " in " << sentenceAt(e.decidedAt)
                               << (e.secondWay ? " (second way)" : "") << Qt::endl;
                 });
+                keptOut.add(listeners[k]->takeDrops());
             }
             seconds += double(samples.size()) / Rate;
             fed += samples.size();
@@ -736,6 +782,7 @@ int main(int argc, char **argv)
                   << qSetFieldWidth(0) << number(n / (seconds / 3600), 1) << " per hour (" << n << ")"
                   << (words.isEmpty() ? QString() : u": "_s + words.join(u", "_s)) << Qt::endl;
         }
+        out() << "  kept out, all screens: " << keptOut.text(false) << Qt::endl;
     };
     const double streamMinutes = isQuick ? std::min(6.0, cli.value(faMinutes).toDouble()) : cli.value(faMinutes).toDouble();
     if (streamMinutes > 0) {
@@ -811,6 +858,31 @@ int main(int argc, char **argv)
         out() << "through the microphone: n/a (" << pulseError << ')' << Qt::endl;
     }
 
+    // ---- from launch to hearing: the game started afresh, each time in a process of its own ----
+    const int launches = isQuick ? std::min(3, cli.value(startRuns).toInt()) : cli.value(startRuns).toInt();
+    if (launches > 0 && havePulse) {
+        QList<double> times;
+        for (int i = 0; i < launches; ++i) {
+            QProcess child;
+            QElapsedTimer clock;
+            clock.start();
+            child.start(QCoreApplication::applicationFilePath(),
+                        {u"--probe-idle"_s, u"0"_s, u"--program-dir"_s, cli.value(programDir), u"--corpus"_s, cli.value(corpusDir)});
+            QByteArray said;
+            while (!said.contains("listening") && child.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
+                child.waitForReadyRead(10);
+                said += child.readAllStandardOutput();
+            }
+            if (said.contains("listening"))
+                times << double(clock.nsecsElapsed()) / 1e6;
+            child.waitForFinished(10000);
+        }
+        out() << Qt::endl
+              << "from launch to hearing (" << times.size() << " of " << launches << " launches heard): median "
+              << number(percentile(times, 0.5)) << " ms, slowest " << number(times.isEmpty() ? std::nan("") : *std::max_element(times.cbegin(), times.cend()))
+              << " ms" << Qt::endl;
+    }
+
     // ---- the game listening to a quiet room, in a process of its own ----
     const double idle = cli.value(idleSeconds).toDouble();
     if (idle > 0 && havePulse) {
@@ -825,11 +897,13 @@ int main(int argc, char **argv)
         // The listening game is tuned as the spotter above.
         QStringList arguments{u"--probe-idle"_s, QString::number(idle), u"--program-dir"_s, cli.value(programDir),
                               u"--corpus"_s, cli.value(corpusDir)};
-        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &restAfter, &blanks, &pause, &margin, &reset, &longestLead, &longestTurn, &talkOn, &longestLeadWithStop, &afterStop, &mostSyllables, &lastVowel, &hold,
-                                            &foreground, &second, &vadThreshold, &endSilence, &mostBefore, &mostAfter, &quietBefore, &clearAbove}) {
+        for (const QCommandLineOption *o : {&boost, &boostLong, &t2, &t3, &t4, &paths, &blanks, &pause, &margin, &reset,
+                                            &vadThreshold, &endSilence, &mostBefore, &mostAfter}) {
             if (cli.isSet(*o))
                 arguments << u"--"_s + o->names().constFirst() << cli.value(*o);
         }
+        if (!s.rules.offNames().isEmpty())
+            arguments << u"--without"_s << s.rules.offNames().join(u',');
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), arguments);
         child.waitForFinished(int(idle * 1000) + 60000);
@@ -837,7 +911,8 @@ int main(int argc, char **argv)
         room.join();
         const QStringList fields = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split(u' ');
         out() << "the game listening to a quiet room: "
-              << (fields.size() == 2 ? fields[0] + u" % of one core, peak memory "_s + fields[1] + u" MB"_s
+              << (fields.size() == 3 ? fields[0] + u" % of one core, peak memory "_s + fields[1] + u" MB ("_s + fields[2]
+                                           + u" MB at the end)"_s
                                      : u"n/a"_s)
               << Qt::endl;
     }

@@ -70,6 +70,12 @@ foreach(name ${_model_files})
   string(APPEND RECORDED_MODEL "    {\"${name}\", ${size}, \"${sum}\"},\n")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MIRADUOKA_MODEL_DIR}/${name})
 endforeach()
+# The voice-activity model likewise: the library ends the process on a model of another kind.
+set(_vad_model ${CMAKE_SOURCE_DIR}/third_party/silero-vad/silero_vad.onnx)
+file(SIZE ${_vad_model} size)
+file(SHA256 ${_vad_model} sum)
+set(RECORDED_VAD "    {\"silero_vad.onnx\", ${size}, \"${sum}\"},\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_vad_model})
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/RecordedRuntime.h CONTENT [[
 // Made by cmake/SpeechRuntime.cmake: the speech runtime as the build put it in the program folder.
 #pragma once
@@ -87,7 +93,7 @@ inline constexpr File libraries[] = {
 @RECORDED_LIBRARIES@};
 
 inline constexpr File model[] = {
-@RECORDED_MODEL@};
+@RECORDED_MODEL@@RECORDED_VAD@};
 
 } // namespace speech::recorded
 ]] @ONLY)

@@ -194,6 +194,105 @@ private Q_SLOTS:
             QVERIFY2(w < Rate / 3, qPrintable(u"decided %1 ms after the word"_s.arg(w * 1000 / Rate)));
     }
 
+    // Each rule by name: with it on, the talk it is for is dropped by it, and the speech log
+    // says so; switched off, that rule drops nothing. A child's word alone passes them all.
+    void eachRuleKeepsOutItsOwnTalk_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("heardWithoutIt");
+        QTest::newRow("talk-after: followed by more talk") << u"talk-after"_s
+            << u"lao3 hu3 zai4 shan1 shang4 pao3 lai2 pao3 qu4"_s << QStringList{u"老虎"_s};
+        QTest::newRow("lead: at the end of a long sentence") << u"lead"_s
+            << u"zuo2 tian1 wan3 shang4 wo3 men5 zai4 dian4 shi4 li3 kan4 dao4 yi1 zhi1 lao3 hu3"_s << QStringList{};
+        QTest::newRow("most-syllables: a short sentence said briskly") << u"most-syllables"_s
+            << u"ma1 ma1 shuo1 na4 bian1 you3 lao3 hu3"_s << QStringList{u"老虎"_s};
+    }
+    void eachRuleKeepsOutItsOwnTalk()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, said);
+        QFETCH(QStringList, heardWithoutIt);
+        const QList<float> sound = testkit::silence(0.5) + spoken(said) + testkit::silence(1.2);
+        const auto hearWith = [&](const SpotterSettings &settings, QList<Drop> &drops) {
+            KeywordDecoder decoder(m_model, settings, m_transcriber);
+            decoder.keepDrops(true);
+            if (!decoder.setKeywords(gameWords()))
+                qFatal("the spotter refused the game's words");
+            QStringList words;
+            for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+                if (e.kind == KeywordDecoder::Event::Heard)
+                    words << e.text;
+            }
+            drops = decoder.takeDrops();
+            return words;
+        };
+        const auto droppedBy = [&](const QList<Drop> &drops) {
+            for (const Drop &d : drops) {
+                if (ruleName(d.rule) == rule)
+                    return d.text();
+            }
+            return QString();
+        };
+        QList<Drop> drops;
+        QCOMPARE(hearWith(m_settings, drops), QStringList{});
+        const QString line = droppedBy(drops);
+        QVERIFY2(line.startsWith(u"老虎 dropped by "_s + rule + u": "_s), qPrintable(line));
+
+        SpotterSettings without = m_settings;
+        QVERIFY(without.rules.switchOff(rule));
+        QCOMPARE(hearWith(without, drops), heardWithoutIt);
+        QCOMPARE(droppedBy(drops), QString());
+
+    }
+
+    // A child's word said alone, at a child's pitch and slowly, in a quiet room or as a
+    // recording of its own (nothing before it): no rule drops it.
+    void aLoneWordPassesEveryRule_data()
+    {
+        QTest::addColumn<double>("quietBefore"); // seconds
+        QTest::addColumn<int>("wordsPerMinute");
+        QTest::addColumn<QString>("voice");
+        QTest::newRow("after quiet") << 1.0 << 0 << QString();
+        QTest::newRow("a recording of its own") << 0.1 << 0 << QString();
+        QTest::newRow("slowly, a high voice, a recording of its own") << 0.1 << 110 << u"f4"_s;
+    }
+    void aLoneWordPassesEveryRule()
+    {
+        QFETCH(double, quietBefore);
+        QFETCH(int, wordsPerMinute);
+        QFETCH(QString, voice);
+        const QList<float> sound = testkit::silence(quietBefore) + spoken(u"lao3 hu3"_s, wordsPerMinute, voice)
+            + testkit::silence(1.2);
+        KeywordDecoder decoder(m_model, m_settings, m_transcriber);
+        decoder.keepDrops(true);
+        QVERIFY(decoder.setKeywords(gameWords()));
+        QStringList words;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                words << e.text;
+        }
+        QStringList drops;
+        for (const Drop &d : decoder.takeDrops())
+            drops << d.text();
+        QCOMPARE(drops, QStringList{});
+        QCOMPARE(words, QStringList{u"老虎"_s});
+    }
+
+    // Rules are switched by their names; a name that is no rule's switches nothing.
+    void switchesRulesByName()
+    {
+        for (Rule r : allRules())
+            QCOMPARE(ruleNamed(ruleName(r)), std::optional<Rule>(r));
+        RuleSwitches rules;
+        QVERIFY(rules.switchOff(u"talk-after, lead"_s));
+        QCOMPARE(rules.offNames(), (QStringList{u"lead"_s, u"talk-after"_s}));
+        QString unknown;
+        QVERIFY(!rules.switchOff(u"rest,telly"_s, &unknown));
+        QCOMPARE(unknown, u"telly"_s);
+        QVERIFY(rules.on(Rule::Rest));
+    }
+
     // The spotter reports a word up to half a second after it, when the next word may have
     // begun: the talk after a word counts from where the word ended. The spotter's own clock
     // starts over after a long quiet, and the word's end is found all the same.
@@ -202,14 +301,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("quietBefore"); // seconds
         QTest::addColumn<QString>("said");
         QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QString>("without");
+        // Counted from when the spotter reported it, the talk after the word misses "蝶".
+        QTest::newRow("a game word's sounds across two words, last-vowel off")
+            << 0.5 << u"wo3 yao4 hu2 die2"_s << QStringList{u"老虎"_s} << u"last-vowel"_s;
         for (const double quiet : {0.5, 4.0}) {
             const QByteArray after = quiet > 1.5 ? ", after a long quiet" : "";
-            QTest::newRow(QByteArray("the word alone" + after).constData()) << quiet << u"lao3 hu3"_s << QStringList{u"老虎"_s};
+            QTest::newRow(QByteArray("the word alone" + after).constData()) << quiet << u"lao3 hu3"_s << QStringList{u"老虎"_s} << QString();
             QTest::newRow(QByteArray("followed by another word at once" + after).constData())
-                << quiet << u"bang1 zhu4 ta1 men5"_s << QStringList{};
+                << quiet << u"bang1 zhu4 ta1 men5"_s << QStringList{} << QString();
             // "我要蝴蝶": the spotter hears 老虎 in "要蝴", and "蝶" follows.
             QTest::newRow(QByteArray("a game word's sounds across two words" + after).constData())
-                << quiet << u"wo3 yao4 hu2 die2"_s << QStringList{};
+                << quiet << u"wo3 yao4 hu2 die2"_s << QStringList{} << QString();
         }
     }
     void countsTheTalkAfterAWordFromItsEnd()
@@ -217,9 +320,12 @@ private Q_SLOTS:
         QFETCH(double, quietBefore);
         QFETCH(QString, said);
         QFETCH(QStringList, heard);
+        QFETCH(QString, without);
 
         const QList<float> sound = testkit::silence(quietBefore) + spoken(said) + testkit::silence(1.2);
-        QCOMPARE(hear(sound).words, heard);
+        SpotterSettings settings = m_settings;
+        QVERIFY(settings.rules.switchOff(without));
+        QCOMPARE(hear(sound, settings).words, heard);
     }
 
     // In a room quiet for a while the spotter rests and hears the moment before a voice first
@@ -253,7 +359,7 @@ private Q_SLOTS:
         // The game's own setting rests within that quiet.
         QVERIFY(m_settings.restAfterQuietMs > 0 && m_settings.restAfterQuietMs < 9000);
         SpotterSettings awake = m_settings;
-        awake.restAfterQuietMs = 0;
+        QVERIFY(awake.rules.switchOff(u"rest"_s));
         const Heard whileResting = hear(sound), whileAwake = hear(sound, awake);
         QCOMPARE(whileAwake.words, QStringList{u"老虎"_s} + heard + heard);
         QCOMPARE(whileAwake.words, whileResting.words);
@@ -295,14 +401,17 @@ private Q_SLOTS:
     void decidesAtThePauseInARoomThatGotLouder_data()
     {
         QTest::addColumn<double>("noiseFrom"); // seconds before the word; negative: none
-        QTest::newRow("quiet room") << -1.0;
-        QTest::newRow("noise all along") << 3.0;
-        QTest::newRow("noise from a second before") << 1.0;
-        QTest::newRow("noise from half a second before") << 0.5;
+        QTest::addColumn<bool>("louderRoom"); // the rule of that name on
+        QTest::newRow("quiet room") << -1.0 << true;
+        QTest::newRow("noise all along") << 3.0 << true;
+        QTest::newRow("noise from a second before") << 1.0 << true;
+        QTest::newRow("noise from half a second before") << 0.5 << true;
+        QTest::newRow("noise from half a second before, louder-room off") << 0.5 << false;
     }
     void decidesAtThePauseInARoomThatGotLouder()
     {
         QFETCH(double, noiseFrom);
+        QFETCH(bool, louderRoom);
         const QList<float> word = spoken(u"lao3 hu3"_s);
         QList<float> sound = testkit::silence(3.0) + word + testkit::silence(1.5);
         const qsizetype wordEnd = qsizetype(3.0 * Rate) + word.size();
@@ -316,9 +425,12 @@ private Q_SLOTS:
                 sound[i] += float(level * 1.7 * low);
             }
         }
-        const Heard heard = hear(sound);
+        SpotterSettings settings = m_settings;
+        settings.rules.setOn(Rule::LouderRoom, louderRoom);
+        const Heard heard = hear(sound, settings);
         QCOMPARE(heard.words, QStringList{u"老虎"_s});
-        QVERIFY2(heard.decidedAt - wordEnd < Rate * 2 / 5,
+        // Without the rule the noise is speech, and the word waits for the longest hold.
+        QVERIFY2((heard.decidedAt - wordEnd < Rate * 2 / 5) == louderRoom,
                  qPrintable(u"decided %1 ms after the word"_s.arg((heard.decidedAt - wordEnd) * 1000 / Rate)));
     }
 
@@ -328,12 +440,16 @@ private Q_SLOTS:
     void decidesSoonOverARoomsTone_data()
     {
         QTest::addColumn<quint32>("seed"); // of the room's tone
-        QTest::newRow("one room") << 1u;
-        QTest::newRow("another room") << 2u;
+        QTest::addColumn<bool>("roomSwing"); // the rule of that name on
+        QTest::newRow("one room") << 1u << true;
+        QTest::newRow("another room") << 2u << true;
+        // The tone's peaks cross the pause line without the rule, and the word waits.
+        QTest::newRow("one room, room-swing off") << 1u << false;
     }
     void decidesSoonOverARoomsTone()
     {
         QFETCH(quint32, seed);
+        QFETCH(bool, roomSwing);
         const QList<float> word = spoken(u"lao3 hu3"_s);
         QList<float> sound = testkit::silence(3.0) + word + testkit::silence(1.5);
         const qsizetype wordEnd = qsizetype(3.0 * Rate) + word.size();
@@ -353,10 +469,70 @@ private Q_SLOTS:
             / std::pow(10.0, 30.0 / 20);
         for (qsizetype i = 0; i < sound.size(); ++i)
             sound[i] += float(gain * noise[i]);
-        const Heard heard = hear(sound);
+        SpotterSettings settings = m_settings;
+        settings.rules.setOn(Rule::RoomSwing, roomSwing);
+        const Heard heard = hear(sound, settings);
         QCOMPARE(heard.words, QStringList{u"老虎"_s});
-        QVERIFY2(heard.decidedAt - wordEnd < Rate / 4,
+        QVERIFY2((heard.decidedAt - wordEnd < Rate / 4) == roomSwing,
                  qPrintable(u"decided %1 ms after the word"_s.arg((heard.decidedAt - wordEnd) * 1000 / Rate)));
+    }
+
+    // In a steady noise the last syllable of a long word hardly rises above the noise: it
+    // still counts as talk after a shorter word that sounds like the long one's start
+    // (摩托车 is no 蘑菇). Without the rule for noise, 蘑菇 is taken.
+    void aLongWordInNoiseIsNoShorterOne_data()
+    {
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<int>("wordsPerMinute");
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<double>("belowDb");
+        QTest::addColumn<bool>("noiseRule");
+        for (const bool on : {true, false}) {
+            const QByteArray rule = on ? "" : ", the rule for noise off";
+            for (const double db : {5.0, 3.0}) {
+                QTest::newRow(QByteArray("a man's voice, quickly, noise " + QByteArray::number(db) + " dB under" + rule).constData())
+                    << u"m3"_s << 180 << 2u << db << on;
+            }
+        }
+    }
+    void aLongWordInNoiseIsNoShorterOne()
+    {
+        QFETCH(QString, voice);
+        QFETCH(int, wordsPerMinute);
+        QFETCH(quint32, seed);
+        QFETCH(double, belowDb);
+        QFETCH(bool, noiseRule);
+        QList<PhraseEntry> phrases;
+        for (const QString &w : {u"蘑菇"_s, u"摩托车"_s, u"返回"_s})
+            phrases << PhraseEntry{w, QString()};
+        const KeywordList words = KeywordList::build(phrases, m_table.get(), m_model->tokens(), m_settings);
+        const QList<float> word = spoken(u"mo2 tuo1 che1"_s, wordsPerMinute, voice);
+        QList<float> sound = testkit::silence(0.5) + word + testkit::silence(1.2);
+        // Pink noise 5 dB under the word.
+        QRandomGenerator random(seed);
+        double b0 = 0, b1 = 0, b2 = 0;
+        QList<float> noise(sound.size());
+        for (float &n : noise) {
+            const double white = random.generateDouble() * 2 - 1;
+            b0 = 0.99765 * b0 + white * 0.0990460;
+            b1 = 0.96300 * b1 + white * 0.2965164;
+            b2 = 0.57000 * b2 + white * 1.0526913;
+            n = float(b0 + b1 + b2 + white * 0.1848);
+        }
+        const double gain = gainUnder(word, noise, belowDb);
+        for (qsizetype i = 0; i < sound.size(); ++i)
+            sound[i] += float(gain * noise[i]);
+        SpotterSettings settings = m_settings;
+        if (!noiseRule)
+            settings.noiseAboveDb = 0;
+        KeywordDecoder decoder(m_model, settings, m_transcriber);
+        QVERIFY(decoder.setKeywords(words));
+        QStringList heard;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                heard << e.text;
+        }
+        QVERIFY2(heard.contains(u"蘑菇"_s) != noiseRule, qPrintable(heard.join(u' ')));
     }
 
     // A television talks on behind the child, before, under and after the word and well
@@ -365,16 +541,16 @@ private Q_SLOTS:
     void hearsAWordOverATelevision_data()
     {
         QTest::addColumn<double>("belowDb"); // the television under the word
-        QTest::addColumn<float>("foregroundDb");
+        QTest::addColumn<QString>("without"); // rules switched off
         QTest::addColumn<QStringList>("heard");
-        QTest::newRow("12 dB below") << 12.0 << m_settings.foregroundDb << QStringList{u"老虎"_s};
-        QTest::newRow("15 dB below") << 15.0 << m_settings.foregroundDb << QStringList{u"老虎"_s};
-        QTest::newRow("12 dB below, all talk counting") << 12.0 << 0.0f << QStringList{};
+        QTest::newRow("12 dB below") << 12.0 << QString() << QStringList{u"老虎"_s};
+        QTest::newRow("15 dB below") << 15.0 << QString() << QStringList{u"老虎"_s};
+        QTest::newRow("12 dB below, all talk counting (foreground off)") << 12.0 << u"foreground"_s << QStringList{};
     }
     void hearsAWordOverATelevision()
     {
         QFETCH(double, belowDb);
-        QFETCH(float, foregroundDb);
+        QFETCH(QString, without);
         QFETCH(QStringList, heard);
         QVERIFY(m_settings.foregroundDb > 0);
 
@@ -392,7 +568,7 @@ private Q_SLOTS:
             sound[i] += float(gain * talk[(i - qsizetype(0.5 * Rate)) % talk.size()]);
 
         SpotterSettings settings = m_settings;
-        settings.foregroundDb = foregroundDb;
+        QVERIFY(settings.rules.switchOff(without));
         QCOMPARE(hear(sound, settings).words, heard);
     }
 

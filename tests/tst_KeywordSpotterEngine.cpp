@@ -4,6 +4,7 @@
 #include "speech/SpeechService.h"
 #include "speech/audio/WavFileSource.h"
 #include "speech/kws/KeywordSpotterEngine.h"
+#include "speech/kws/ModelFiles.h"
 #include "support/SpeechKit.h"
 
 #include <QDir>
@@ -290,6 +291,37 @@ private Q_SLOTS:
         m_config = KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR));
         QCOMPARE(everythingHeard(), QStringList());
         QCOMPARE(m_notices.size(), 1);
+    }
+
+    // The voice-activity model is checked and tried before the library sees it: the library
+    // ends the process on a valid ONNX file of another kind. A bad one is a note, and the
+    // spotter alone hears.
+    void swappedVoiceActivityModelLeavesTheSpotterHearing_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: another model's file
+        QTest::newRow("another ONNX model under its name") << QByteArray();
+        QTest::newRow("not a model") << QByteArray("not a model");
+    }
+    void swappedVoiceActivityModelLeavesTheSpotterHearing()
+    {
+        QFETCH(QByteArray, contents);
+        QTemporaryDir swapped;
+        const QString path = swapped.filePath(u"silero_vad.onnx"_s);
+        if (contents.isEmpty()) {
+            QVERIFY(QFile::copy(SpotterFiles::joiner(m_config.modelDir), path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contents);
+        }
+        m_config.vadModel = path;
+        open(u"scene"_s, u"scene.xml"_s);
+        activate(u"scene"_s);
+        hear(say(u"lao3 hu3"_s));
+        m_config = KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR));
+        QCOMPARE(everythingHeard(), QStringList{u"老虎"_s});
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY2(m_notices.front().contains(u"第二种听法"_s) && m_notices.front().contains(path), qPrintable(m_notices.front()));
     }
 };
 

@@ -150,8 +150,7 @@ private Q_SLOTS:
         }
 
         for (const float maxGainDb : {0.0f, 24.0f}) {
-            KeywordDecoder decoder(model, settings);
-            QuietGainSettings{maxGainDb}.shape(decoder);
+            KeywordDecoder decoder(QuietGainSettings{maxGainDb}.shaped(model), settings);
             QVERIFY(decoder.setKeywords(words));
             QStringList got;
             for (qsizetype at = 0; at < sound.size(); at += Rate / 50) {

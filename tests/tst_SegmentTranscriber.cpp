@@ -69,26 +69,22 @@ private Q_SLOTS:
     void findsTheWordAChildSays_data()
     {
         QTest::addColumn<QString>("heard"); // the stretch's syllables
-        QTest::addColumn<double>("quietBefore"); // seconds
         QTest::addColumn<QString>("tag");   // empty: none
 
-        QTest::newRow("alone") << u"lao hu"_s << 1.0 << u"tiger"_s;
-        QTest::newRow("right after other talk") << u"lao hu"_s << 0.3 << QString();
-        QTest::newRow("over a loud background") << u"lao hu"_s << -1.0 << QString();
-        QTest::newRow("after three syllables") << u"wo yao na lao hu"_s << 1.0 << u"tiger"_s;
-        QTest::newRow("after four syllables") << u"wo yao na ge lao hu"_s << 1.0 << QString();
-        QTest::newRow("one syllable after") << u"lao hu ba"_s << 1.0 << u"tiger"_s;
-        QTest::newRow("two syllables after") << u"lao hu zai pao"_s << 1.0 << QString();
-        QTest::newRow("in a sentence") << u"zuo tian wo men kan dao lao hu zai shan shang"_s << 1.0 << QString();
-        QTest::newRow("part of a word only") << u"lao shi"_s << 1.0 << QString();
-        QTest::newRow("the latest of two") << u"lao hu xiong mao"_s << 1.0 << u"panda"_s;
-        QTest::newRow("the longer of two that end together") << u"da xiong mao"_s << 1.0 << u"giant panda"_s;
-        QTest::newRow("nothing heard") << QString() << 1.0 << QString();
+        QTest::newRow("alone") << u"lao hu"_s << u"tiger"_s;
+        QTest::newRow("after three syllables") << u"wo yao na lao hu"_s << u"tiger"_s;
+        QTest::newRow("after four syllables") << u"wo yao na ge lao hu"_s << QString();
+        QTest::newRow("one syllable after") << u"lao hu ba"_s << u"tiger"_s;
+        QTest::newRow("two syllables after") << u"lao hu zai pao"_s << QString();
+        QTest::newRow("in a sentence") << u"zuo tian wo men kan dao lao hu zai shan shang"_s << QString();
+        QTest::newRow("part of a word only") << u"lao shi"_s << QString();
+        QTest::newRow("the latest of two") << u"lao hu xiong mao"_s << u"panda"_s;
+        QTest::newRow("the longer of two that end together") << u"da xiong mao"_s << u"giant panda"_s;
+        QTest::newRow("nothing heard") << QString() << QString();
     }
     void findsTheWordAChildSays()
     {
         QFETCH(QString, heard);
-        QFETCH(double, quietBefore);
         QFETCH(QString, tag);
         const QList<SyllableWord> live = {
             {words(u"lao hu"_s), u"tiger"_s},
@@ -97,10 +93,45 @@ private Q_SLOTS:
         };
         SegmentTranscriber::Segment segment;
         segment.syllables = words(heard);
-        // Negative: after quiet, but hardly above the sound before it.
-        segment.quietBefore = qint64(std::abs(quietBefore) * 16000);
-        segment.aboveBeforeDb = quietBefore < 0 ? 6 : 30;
         QCOMPARE(SegmentTranscriber::wordIn(segment, live, m_settings).value_or(QString()), tag);
+    }
+
+    // The rules quiet-before and stand-above: a stretch right after other talk, or hardly
+    // above the sound before it (a television, a babble), is kept out by its rule, and let in
+    // with that rule off.
+    void keepsOutStretchesAmidOtherSound_data()
+    {
+        QTest::addColumn<double>("quietBefore"); // seconds
+        QTest::addColumn<double>("aboveDb");
+        QTest::addColumn<QString>("without"); // rules switched off
+        QTest::addColumn<QString>("keptOutBy"); // empty: let in
+
+        QTest::newRow("after quiet, clear of the room") << 1.0 << 30.0 << QString() << QString();
+        QTest::newRow("right after other talk") << 0.3 << 30.0 << QString() << u"quiet-before"_s;
+        QTest::newRow("right after other talk, rule off") << 0.3 << 30.0 << u"quiet-before"_s << QString();
+        QTest::newRow("over a loud background") << 1.0 << 6.0 << QString() << u"stand-above"_s;
+        QTest::newRow("over a loud background, rule off") << 1.0 << 6.0 << u"stand-above"_s << QString();
+        QTest::newRow("both, one rule off") << 0.3 << 6.0 << u"quiet-before"_s << u"stand-above"_s;
+        // A recording of one word: the input's start is no talk before it.
+        QTest::newRow("the input's first stretch, soon after its start") << -0.3 << 30.0 << QString() << QString();
+    }
+    void keepsOutStretchesAmidOtherSound()
+    {
+        QFETCH(double, quietBefore);
+        QFETCH(double, aboveDb);
+        QFETCH(QString, without);
+        QFETCH(QString, keptOutBy);
+        SegmentTranscriber::Segment segment;
+        // Negative: the first stretch since the input began.
+        segment.quietBefore = qint64(std::abs(quietBefore) * 16000);
+        segment.first = quietBefore < 0;
+        segment.aboveBeforeDb = aboveDb;
+        RuleSwitches rules;
+        QVERIFY(rules.switchOff(without));
+        const auto kept = SegmentTranscriber::keptOut(segment, m_settings, rules);
+        QCOMPARE(kept ? ruleName(kept->first) : QString(), keptOutBy);
+        if (kept)
+            QVERIFY(!kept->second.isEmpty());
     }
 
     // The game's words as the spotter's keyword lines say them, without tones.

@@ -3,19 +3,16 @@
 
 #include "KeywordDecoder.h"
 
-#include "ModelTokens.h"
-#include "RecordedRuntime.h"
+#include "ModelFiles.h"
 #include "SpotterTrial.h"
-#include "core/DataFile.h"
 #include "speech/AudioSource.h"
 #include "speech/Loudness.h"
 #include "speech/SpeechError.h"
+#include "speech/SpeechLog.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <array>
@@ -30,18 +27,6 @@ using namespace Qt::StringLiterals;
 namespace speech {
 
 namespace {
-
-// The model's file of one kind; the int8 version where there is one (smaller, as good).
-QString modelFile(const QString &modelDir, const QString &kind)
-{
-    const QFileInfoList found =
-        QDir(modelDir).entryInfoList({kind + u"*.onnx"_s}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo &f : found) {
-        if (f.fileName().contains(u".int8."))
-            return f.absoluteFilePath();
-    }
-    return found.isEmpty() ? QString() : found.front().absoluteFilePath();
-}
 
 // Keeps the model loaded: it must not follow the library into its unloading at exit.
 struct ModelCache
@@ -71,20 +56,6 @@ const QStringList &placeholderTokens()
         return out;
     }();
     return tokens;
-}
-
-// Whether a model file is the one the build put in the program folder (and checked).
-bool isAsBuilt(const QString &path)
-{
-    const QString name = QFileInfo(path).fileName();
-    for (const recorded::File &file : recorded::model) {
-        if (name != QLatin1String(file.name))
-            continue;
-        const DataFile::Contents contents = DataFile::read(path, file.size);
-        return contents.ok() && contents.size == file.size
-            && QCryptographicHash::hash(contents.bytes, QCryptographicHash::Sha256).toHex() == file.sha256;
-    }
-    return false;
 }
 
 // The voice detector's frames are 10 ms, the spotter's model frames 40 ms.
@@ -125,24 +96,6 @@ constexpr qint64 WakeSamples = AudioSource::SampleRate / 2;
 
 } // namespace
 
-// ---- SpotterFiles ------------------------------------------------------------------------
-
-QString SpotterFiles::encoder(const QString &modelDir) { return modelFile(modelDir, u"encoder"_s); }
-QString SpotterFiles::decoder(const QString &modelDir) { return modelFile(modelDir, u"decoder"_s); }
-QString SpotterFiles::joiner(const QString &modelDir) { return modelFile(modelDir, u"joiner"_s); }
-
-QString SpotterFiles::tokens(const QString &modelDir)
-{
-    const QString path = QDir(modelDir).filePath(u"tokens.txt"_s);
-    return QFileInfo(path).isReadable() ? path : QString();
-}
-
-bool SpotterFiles::complete() const
-{
-    return QFileInfo(library).isFile() && !encoder(modelDir).isEmpty() && !decoder(modelDir).isEmpty()
-        && !joiner(modelDir).isEmpty() && !tokens(modelDir).isEmpty();
-}
-
 // ---- SpotterModel ------------------------------------------------------------------------
 
 std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, const SpotterSettings &settings)
@@ -159,18 +112,7 @@ std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, cons
 
     // The library ends the process on a token table it cannot read, or one that lacks a
     // token of its keywords: it gets a checked copy of the table, never the file itself.
-    const ModelTokens tokenTable = ModelTokens::read(SpotterFiles::tokens(files.modelDir));
-    if (!tokenTable.isUsable())
-        throw SpeechError(u"the model's token table is damaged: %1"_s.arg(tokenTable.problem()));
-    if (const QStringList missing = tokenTable.missing(placeholderTokens()); !missing.isEmpty()) {
-        throw SpeechError(u"the model's token table %1 lacks the tokens %2"_s.arg(SpotterFiles::tokens(files.modelDir),
-                                                                                missing.join(u' ')));
-    }
-    QTemporaryFile checkedTokens;
-    if (!checkedTokens.open() || checkedTokens.write(tokenTable.text()) != tokenTable.text().size()
-        || !checkedTokens.flush()) {
-        throw SpeechError(u"cannot keep a copy of the model's token table: %1"_s.arg(checkedTokens.errorString()));
-    }
+    const std::shared_ptr<const CheckedTokens> checkedTokens = CheckedTokens::of(files.modelDir, placeholderTokens());
 
     const SherpaOnnxApi *api = &SherpaOnnxApi::load(files.library);
 
@@ -180,7 +122,7 @@ std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, cons
     const QByteArray encoder = encoderPath.toLocal8Bit();
     const QByteArray decoder = decoderPath.toLocal8Bit();
     const QByteArray joiner = joinerPath.toLocal8Bit();
-    const QByteArray tokens = checkedTokens.fileName().toLocal8Bit();
+    const QByteArray tokens = checkedTokens->path();
 
     SherpaOnnxKeywordSpotterConfig config;
     std::memset(&config, 0, sizeof config);
@@ -224,7 +166,8 @@ std::shared_ptr<SpotterModel> SpotterModel::load(const SpotterFiles &files, cons
     std::shared_ptr<SpotterModel> model(new SpotterModel);
     model->m_api = api;
     model->m_spotter = spotter;
-    model->m_tokens = tokenTable.sounds();
+    model->m_tokens = checkedTokens->table().sounds();
+    model->m_checkedTokens = checkedTokens;
     model->measureChunks();
     cache.models.insert(key, model);
     return model;
@@ -263,9 +206,22 @@ void SpotterModel::measureChunks()
     }
 }
 
+std::shared_ptr<SpotterModel> SpotterModel::through(const std::shared_ptr<SpotterModel> &model, const SherpaOnnxApi &api)
+{
+    std::shared_ptr<SpotterModel> other(new SpotterModel);
+    other->m_api = &api;
+    other->m_spotter = model->m_spotter;
+    other->m_tokens = model->m_tokens;
+    other->m_checkedTokens = model->m_checkedTokens;
+    other->m_firstChunk = model->m_firstChunk;
+    other->m_chunkShift = model->m_chunkShift;
+    other->m_owner = model;
+    return other;
+}
+
 SpotterModel::~SpotterModel()
 {
-    if (m_spotter)
+    if (m_spotter && !m_owner)
         m_api->destroyKeywordSpotter(m_spotter);
 }
 
@@ -274,10 +230,19 @@ SpotterModel::~SpotterModel()
 KeywordDecoder::KeywordDecoder(std::shared_ptr<SpotterModel> model, const SpotterSettings &settings,
                                std::shared_ptr<TranscriberModel> transcriber)
     : m_model(std::move(model)), m_settings(settings),
-      m_voice(settings.pauseMs > 0 ? std::max(1, settings.pauseMs / 10) : 0)
+      m_voice(settings.pauseMs > 0 ? std::max(1, settings.pauseMs / 10) : 0, settings.rules.on(Rule::LouderRoom),
+              settings.rules.on(Rule::RoomSwing))
 {
-    if (transcriber && settings.transcript.enabled)
+    if (transcriber && settings.transcript.enabled && settings.rules.on(Rule::SecondWay))
         m_transcriber = std::make_unique<SegmentTranscriber>(std::move(transcriber), settings.transcript);
+}
+
+void KeywordDecoder::setSecondWay(std::shared_ptr<TranscriberModel> transcriber)
+{
+    if (m_transcriber || !transcriber || !m_settings.transcript.enabled || !m_settings.rules.on(Rule::SecondWay))
+        return;
+    m_transcriber = std::make_unique<SegmentTranscriber>(std::move(transcriber), m_settings.transcript);
+    m_transcriber->startAt(m_samplesTaken);
 }
 
 KeywordDecoder::~KeywordDecoder()
@@ -419,10 +384,27 @@ void KeywordDecoder::considerSegment(const SegmentTranscriber::Segment &segment,
     const std::optional<QString> phrase = tag ? m_keywords.phraseFor(*tag) : std::nullopt;
     if (!phrase)
         return;
+    if (const auto kept = SegmentTranscriber::keptOut(segment, m_settings.transcript, m_settings.rules)) {
+        drop(kept->first, *phrase, kept->second);
+        return;
+    }
     m_voice.keywordHeard();
     // The spotter finds a word up to half a second after it: this one is not heard twice.
     m_spotterDeafUntil = m_samplesTaken + AudioSource::SampleRate * 3 / 5;
     takeEvent(Event{Event::Heard, *phrase, m_samplesTaken, true}, events);
+}
+
+void KeywordDecoder::drop(Rule rule, const QString &word, const QString &why)
+{
+    Drop d{rule, word, why, m_samplesTaken};
+    qCDebug(lcSpeech).noquote() << d.text();
+    if (m_keepDrops)
+        m_drops << std::move(d);
+}
+
+QString KeywordDecoder::wordOf(const QString &tag) const
+{
+    return m_keywords.phraseFor(tag).value_or(tag);
 }
 
 void KeywordDecoder::takeEvent(const Event &event, QList<Event> &events)
@@ -438,19 +420,13 @@ void KeywordDecoder::feedStream(const float *samples, qsizetype count)
 {
     if (!m_stream || count <= 0)
         return;
-    if (m_shaping) {
-        m_shaped.resize(count);
-        std::copy(samples, samples + count, m_shaped.begin());
-        m_shaping(m_shaped.data(), count);
-        samples = m_shaped.constData();
-    }
     m_model->api().acceptWaveform(m_stream, AudioSource::SampleRate, samples, int32_t(count));
     m_streamSamples += count;
 }
 
 void KeywordDecoder::feedHeard(const float *samples, qsizetype count)
 {
-    if (m_settings.restAfterQuietMs > 0 && m_voice.roomStill(m_settings.restAfterQuietMs / 10)) {
+    if (m_settings.rules.on(Rule::Rest) && m_settings.restAfterQuietMs > 0 && m_voice.roomStill(m_settings.restAfterQuietMs / 10)) {
         m_restedSound.insert(m_restedSound.end(), samples, samples + count);
         while (qint64(m_restedSound.size()) > WakeSamples)
             m_restedSound.pop_front();
@@ -542,10 +518,17 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         const qint64 wordFrom = m_voice.frames() - WordFrames;
         const std::optional<double> talkFloor = talkFloorFor(wordFrom, m_voice.speechLevelSince(wordFrom));
         const int turnMs = talkFloor ? m_voice.loudSpeechMsSoFar(*talkFloor) : m_voice.speechMsSoFar();
-        if (!leadAllowed(turnMs - wordMs, wordMs, talkFloor.has_value()))
+        const QString asLoud = talkFloor ? u" as loud as the word"_s : QString();
+        if (m_settings.rules.on(Rule::Lead) && !leadAllowed(turnMs - wordMs, wordMs, talkFloor.has_value())) {
+            drop(Rule::Lead, wordOf(tag),
+                 u"%1 ms of talk%2 before the word (at most %3)"_s.arg(turnMs - wordMs).arg(asLoud).arg(m_settings.longestLeadMs));
             continue;
-        if (m_settings.longestTurnMs > 0 && turnMs > m_settings.longestTurnMs)
+        }
+        if (m_settings.rules.on(Rule::LongestTurn) && m_settings.longestTurnMs > 0 && turnMs > m_settings.longestTurnMs) {
+            drop(Rule::LongestTurn, wordOf(tag),
+                 u"a turn of %1 ms of talk%2 (at most %3)"_s.arg(turnMs).arg(asLoud).arg(m_settings.longestTurnMs));
             continue;
+        }
         // A keyword still waiting was never taken: it does not count as an earlier one.
         const bool earlierKeyword = m_waiting ? m_waiting->earlierKeyword : m_voice.keywordInSegment();
         m_voice.keywordHeard();
@@ -558,11 +541,13 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         // from the report, as before (from the word's end, a word more was lost over a
         // television and one over a babble in the benchmark).
         const qint64 talkFrom = talkFloor ? m_voice.frames() : talkCountedFrom(lastSound);
+        const double aboveNoise = m_voice.speechLevelSince(wordFrom) - m_voice.floorDb();
+        const double noiseRise = !talkFloor && aboveNoise < m_settings.noiseAboveDb ? std::max(3.0, aboveNoise / 3) : 0;
         const Waiting candidate{found, m_voice.frames(), talkFrom, earlierKeyword, talkFloor, syllablesOf(tag),
-                                syllablesInStretch()};
-        if (m_settings.talkOnMs > 0)
+                                syllablesInStretch(), noiseRise};
+        if (m_settings.rules.on(Rule::TalkAfter) && m_settings.talkOnMs > 0)
             m_waiting = candidate; // a newer one replaces it
-        else if (!partOfSentence(candidate))
+        else if (!partOfSentence(candidate, wordOf(tag)))
             takeEvent(found, events);
         else
             m_voice.keywordWithdrawn(earlierKeyword);
@@ -576,7 +561,8 @@ bool KeywordDecoder::leadAllowed(int leadMs, int wordMs, bool overBackgroundTalk
     // A child who stops before the word it means ("我想要，老虎") may have said more before
     // it; a sentence runs on into its words. Over a television's talk the turn counts only the
     // loud voice, and the television's own breaths are no child's stop: the rule stays out.
-    return m_settings.longestLeadWithStopMs > 0 && !overBackgroundTalk && leadMs <= m_settings.longestLeadWithStopMs
+    return m_settings.rules.on(Rule::StopBeforeLead) && m_settings.longestLeadWithStopMs > 0 && !overBackgroundTalk
+        && leadMs <= m_settings.longestLeadWithStopMs
         && m_voice.speechSinceStopMs() <= wordMs + m_settings.afterStopBesidesWordMs;
 }
 
@@ -584,9 +570,13 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
 {
     if (!m_waiting)
         return;
-    const qint64 talkedOn = m_voice.risenSpeechFramesSince(m_waiting->talkFromFrame, m_waiting->talkFloor);
+    const qint64 talkedOn = m_waiting->noiseRiseDb > 0
+        ? m_voice.risenFramesSince(m_waiting->talkFromFrame, m_waiting->noiseRiseDb)
+        : m_voice.risenSpeechFramesSince(m_waiting->talkFromFrame, m_waiting->talkFloor);
     if (talkedOn * 10 >= m_settings.talkOnMs) {
         // Part of somebody's sentence: its stretch of speech ends as one that held no word.
+        drop(Rule::TalkAfter, m_waiting->event.text,
+             u"%1 ms of talk%2 after the word"_s.arg(talkedOn * 10).arg(m_waiting->talkFloor ? u" as loud as the word"_s : QString()));
         m_voice.keywordWithdrawn(m_waiting->earlierKeyword);
     } else if (m_voice.quiet() || (m_voice.frames() - m_waiting->foundFrame) * 10 >= m_settings.holdMs
                || (m_waiting->talkFloor && m_settings.pauseMs > 0
@@ -594,7 +584,7 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
         // Taken at a pause, after the hold, or (with a television behind) once nothing as
         // loud as the word has been heard for a pause's length; by then the second way has
         // written out most of what was said around it.
-        if (partOfSentence(*m_waiting)) {
+        if (partOfSentence(*m_waiting, m_waiting->event.text)) {
             m_voice.keywordWithdrawn(m_waiting->earlierKeyword);
             m_waiting.reset();
             return;
@@ -644,7 +634,7 @@ qint64 KeywordDecoder::talkCountedFrom(std::optional<float> lastSoundSeconds) co
 {
     const qint64 found = m_voice.frames();
     const qint64 streamSample = lastSoundSeconds ? streamSampleOfLastSound(*lastSoundSeconds) : -1;
-    if (m_settings.lastVowelMs < 0 || streamSample < 0)
+    if (!m_settings.rules.on(Rule::LastVowel) || m_settings.lastVowelMs < 0 || streamSample < 0)
         return found;
     const qint64 lastToken = inputSampleOf(streamSample) / FrameSamples;
     // The spotter reports a word within half a second of its end; anything further off is not
@@ -674,18 +664,23 @@ int KeywordDecoder::syllablesOf(const QString &tag) const
     return 0;
 }
 
-bool KeywordDecoder::partOfSentence(const Waiting &waiting) const
+bool KeywordDecoder::partOfSentence(const Waiting &waiting, const QString &word)
 {
     // Over a television the second way writes its talk out as well: it tells nothing there.
-    if (m_settings.mostSyllablesBesidesWord <= 0 || !m_transcriber || waiting.talkFloor)
+    if (!m_settings.rules.on(Rule::MostSyllables) || m_settings.mostSyllablesBesidesWord <= 0 || !m_transcriber
+        || waiting.talkFloor)
         return false;
-    const int heard = std::max(waiting.syllablesWhenFound, syllablesInStretch());
-    return heard - waiting.wordSyllables > m_settings.mostSyllablesBesidesWord;
+    const int besides = std::max(waiting.syllablesWhenFound, syllablesInStretch()) - waiting.wordSyllables;
+    if (besides <= m_settings.mostSyllablesBesidesWord)
+        return false;
+    drop(Rule::MostSyllables, word,
+         u"%1 syllables besides the word (at most %2)"_s.arg(besides).arg(m_settings.mostSyllablesBesidesWord));
+    return true;
 }
 
 std::optional<double> KeywordDecoder::talkFloorFor(qint64 wordFrom, double wordDb) const
 {
-    if (m_settings.foregroundDb <= 0)
+    if (!m_settings.rules.on(Rule::Foreground) || m_settings.foregroundDb <= 0)
         return std::nullopt;
     // A child alone, or a voice as loud as the talk around it (a television's own sentence):
     // all talk counts. (A syllable or two before the word is not a television.)
@@ -763,6 +758,22 @@ double KeywordDecoder::VoiceActivity::loudestSince(qint64 frame) const
     for (qsizetype i = from; i < size; ++i)
         loudest = std::max(loudest, double(m_recent[i].db));
     return loudest;
+}
+
+int KeywordDecoder::VoiceActivity::risenFramesSince(qint64 frame, double riseDb) const
+{
+    const qint64 back = m_frames - std::max<qint64>(frame, 0);
+    if (back <= 0)
+        return 0;
+    const auto size = qsizetype(m_recent.size());
+    const qsizetype from = size - qsizetype(std::min<qint64>(back, size));
+    double quietest = m_recent[from].db;
+    int risen = 0;
+    for (qsizetype i = from; i < size; ++i) {
+        quietest = std::min(quietest, double(m_recent[i].db));
+        risen += m_recent[i].db > quietest + riseDb && m_recent[i].db > m_floorDb + riseDb ? 1 : 0;
+    }
+    return risen;
 }
 
 int KeywordDecoder::VoiceActivity::risenSpeechFramesSince(qint64 frame, std::optional<double> atLeastDb) const
@@ -853,7 +864,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     // of 320 and one wrong, against 94 and none).
     constexpr qsizetype SteadyFrames = 40;
     constexpr double SteadyRangeDb = 8, SteadyRiseDb = 5;
-    if (!m_voiceHeard && qsizetype(m_recent.size()) >= SteadyFrames - 1) {
+    if (m_louderRoom && !m_voiceHeard && qsizetype(m_recent.size()) >= SteadyFrames - 1) {
         std::array<float, SteadyFrames> last;
         std::transform(m_recent.end() - (SteadyFrames - 1), m_recent.end(), last.begin(),
                        [](const Loudness &l) { return l.db; });
@@ -878,7 +889,7 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
     constexpr int ShortTurnFrames = 120;
     constexpr qsizetype BetweenFrames = 200, FewestBetweenFrames = 20;
     double pauseLine = m_floorDb + PauseAboveFloorDb;
-    if (m_inSegment && m_speechFrames > 0 && m_speechFrames <= ShortTurnFrames
+    if (m_roomSwing && m_inSegment && m_speechFrames > 0 && m_speechFrames <= ShortTurnFrames
         && loudness::dbfs(m_segmentPower / m_speechFrames) - (m_floorDb + m_roomDb) >= ClearOfRoomDb) {
         pauseLine = m_floorDb + std::clamp(m_swingDb + SwingMarginDb, PauseAboveFloorDb, HighestPauseLineDb);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KeywordList.h"
+#include "ModelFiles.h"
 #include "SegmentTranscriber.h"
 #include "SherpaOnnxApi.h"
 #include "SpotterSettings.h"
@@ -17,23 +18,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace speech {
-
-// Where the spotter's pieces are: the C API library and the model folder (an encoder, a
-// decoder and a joiner .onnx, and tokens.txt).
-struct SpotterFiles
-{
-    QString library;
-    QString modelDir;
-
-    // The files of a model folder; empty strings for the missing ones.
-    static QString encoder(const QString &modelDir);
-    static QString decoder(const QString &modelDir);
-    static QString joiner(const QString &modelDir);
-    static QString tokens(const QString &modelDir);
-    bool complete() const;
-};
 
 // The loaded acoustic model. Loading takes a noticeable moment, so it happens once per
 // process for each model folder and search setting; changing the keywords never reloads it.
@@ -42,11 +29,16 @@ class SpotterModel
 public:
     // Throws SpeechError when a file or the library is missing or the model cannot be loaded.
     static std::shared_ptr<SpotterModel> load(const SpotterFiles &files, const SpotterSettings &settings);
+    // The same loaded model, reached through other entry points of the library (the
+    // benchmark changes the sound on its way to the spotter so); it keeps `model` alive.
+    static std::shared_ptr<SpotterModel> through(const std::shared_ptr<SpotterModel> &model, const SherpaOnnxApi &api);
     ~SpotterModel();
 
     const SherpaOnnxApi &api() const { return *m_api; }
     const SherpaOnnxKeywordSpotter *spotter() const { return m_spotter; }
     const QSet<QString> &tokens() const { return m_tokens; }
+    // The checked copy of the token table the spotter was made with.
+    const std::shared_ptr<const CheckedTokens> &checkedTokens() const { return m_checkedTokens; }
     // Streams of one spotter are decoded one at a time.
     QMutex &decodeLock() { return m_decodeLock; }
 
@@ -61,13 +53,22 @@ private:
     const SherpaOnnxApi *m_api = nullptr;
     const SherpaOnnxKeywordSpotter *m_spotter = nullptr;
     QSet<QString> m_tokens;
+    std::shared_ptr<const CheckedTokens> m_checkedTokens;
+    std::shared_ptr<SpotterModel> m_owner; // the model whose spotter this one shares
     QMutex m_decodeLock;
     qint64 m_firstChunk = 0;
     qint64 m_chunkShift = 0;
 };
 
 // Runs 16 kHz samples through the spotter with the current keyword list and says what was
-// heard: a live phrase, or speech that was none of them (an unsure hearing). With a
+// heard: a live phrase, or speech that was none of them (an unsure hearing). Each piece of
+// sound goes one way (acceptHeard):
+//   sound -> level and voice tracker (VoiceActivity: the room's background, stretches, pauses)
+//         -> spotter (feedHeard, flush at a pause, decodeReadyLocked: its keywords)
+//         -> second way (SegmentTranscriber: the stretch written out without keyword bias)
+//         -> rules (DecoderRules.h: lead, longest-turn, talk-after, most-syllables, ... each
+//            named, switchable, and telling the log when it drops a word)
+//         -> decision (decideWaiting, considerSegment, takeEvent). With a
 // transcriber model, a stretch of speech in which the spotter took no word is also written
 // out without keyword bias, and a live word standing alone there is taken (the second way of
 // hearing). Synchronous; the engine runs it on its own thread, the benchmark directly.
@@ -108,11 +109,15 @@ public:
     // heard as quiet, and nothing in them is speech.
     void ignoreNext(qint64 samples) { m_ignoreLeft = std::max(m_ignoreLeft, samples); }
     bool hasSecondWay() const { return m_transcriber != nullptr; }
+    // Adds the second way once its model has loaded (the spotter does not wait for it); it
+    // hears from the next sound on.
+    void setSecondWay(std::shared_ptr<TranscriberModel> transcriber);
 
-    // Changes the sound on its way to the spotter only (the benchmark tries a gain this way);
-    // the voice detector hears the room as it is.
-    using Shaping = std::function<void(float *samples, qsizetype count)>;
-    void setSpotterShaping(Shaping shaping) { m_shaping = std::move(shaping); }
+
+    // The words the rules kept out since the last call, each with its rule and why, once
+    // asked to keep them (the speech log has them always).
+    void keepDrops(bool keep) { m_keepDrops = keep; }
+    QList<Drop> takeDrops() { return std::exchange(m_drops, {}); }
 
 private:
     // Tells speech from quiet by loudness against the background, so that speech which was
@@ -125,7 +130,10 @@ private:
             bool paused = false;         // the voice has just fallen quiet for the pause time
             bool unheardSpeech = false;  // a stretch of speech without any keyword has ended
         };
-        explicit VoiceActivity(int pauseFrames = 0) : m_pauseFrames(pauseFrames) {}
+        explicit VoiceActivity(int pauseFrames = 0, bool louderRoom = true, bool roomSwing = true)
+            : m_pauseFrames(pauseFrames), m_louderRoom(louderRoom), m_roomSwing(roomSwing)
+        {
+        }
         Findings take(const float *samples, qsizetype count);
         // Time passes without sound to judge (the game's own sound): quiet, the background kept.
         Findings skip(qsizetype count);
@@ -146,6 +154,10 @@ private:
         // syllables, and not the dying echo of the last word or a steady noise.
         // Only frames at least atLeastDb loud count (none: every such frame).
         int risenSpeechFramesSince(qint64 frame, std::optional<double> atLeastDb = std::nullopt) const;
+        // The same in a steady noise, where the voice stands only a little above it: frames
+        // that rise that far above the quietest since, whether loud enough for speech or not.
+        int risenFramesSince(qint64 frame, double riseDb) const;
+        double floorDb() const { return m_floorDb; }
         // Speech of the current stretch within the last seconds that is at least that loud,
         // since the last time nothing that loud was heard for as long as ends a stretch.
         int loudSpeechMsSoFar(double atLeastDb) const;
@@ -163,7 +175,7 @@ private:
         // Speech of the current stretch since the voice last stopped for a moment (or since
         // the stretch began).
         int speechSinceStopMs() const { return m_sinceStopSpeechFrames * 10; }
-        void reset() { *this = VoiceActivity(m_pauseFrames); }
+        void reset() { *this = VoiceActivity(m_pauseFrames, m_louderRoom, m_roomSwing); }
 
     private:
         static constexpr int EndQuietFrames = 50; // half a second of quiet ends a stretch
@@ -174,6 +186,8 @@ private:
         // One frame of that loudness: speech or not, down at the background or not.
         void step(double db, bool speech, bool down, Findings &findings);
         int m_pauseFrames;
+        bool m_louderRoom; // the rules of that name
+        bool m_roomSwing;
         bool m_paused = false;
         float m_partial[160] = {};
         int m_partialCount = 0;
@@ -226,6 +240,9 @@ private:
         std::optional<double> talkFloor;
         int wordSyllables = 0; // as the second way writes the keyword out
         int syllablesWhenFound = 0; // the second way's syllables in the stretch then
+        // In a steady noise, how far a new syllable rises above the quietest since (0: the
+        // voice stands clear of the background, and only speech counts).
+        double noiseRiseDb = 0;
     };
     // Where the word stands well above the talk before it, the level between the two.
     std::optional<double> talkFloorFor(qint64 wordFrom, double wordDb) const;
@@ -246,7 +263,11 @@ private:
     // How many syllables the keyword with that tag has.
     int syllablesOf(const QString &tag) const;
     // Whether the second way heard too much besides the keyword for a child's turn.
-    bool partOfSentence(const Waiting &waiting) const;
+    // (and drops the word, by that name, when it did).
+    bool partOfSentence(const Waiting &waiting, const QString &word);
+    // A rule kept that word out: logged and kept for takeDrops().
+    void drop(Rule rule, const QString &word, const QString &why);
+    QString wordOf(const QString &tag) const;
     void acceptHeard(const float *samples, qsizetype count, QList<Event> &events);
     void acceptIgnored(qsizetype count, QList<Event> &events);
     // The second way: a finished stretch of speech in which the spotter took no word.
@@ -275,8 +296,6 @@ private:
     // the input it has skipped.
     std::deque<float> m_restedSound;
     qint64 m_restedSamples = 0;
-    Shaping m_shaping;
-    QList<float> m_shaped; // the sound as the spotter hears it
     qint64 m_ignoreLeft = 0;
 
     std::unique_ptr<SegmentTranscriber> m_transcriber;
@@ -286,6 +305,8 @@ private:
     qint64 m_lastTakenAt = -1;       // input sample where the last word was taken
     qint64 m_spotterDeafUntil = -1;  // the second way took a word the spotter may still find
     bool m_unsurePending = false;    // speech without a word, told once the second way is done
+    bool m_keepDrops = false;
+    QList<Drop> m_drops;
 };
 
 } // namespace speech

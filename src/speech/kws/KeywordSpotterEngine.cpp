@@ -8,12 +8,19 @@
 #include "PinyinTable.h"
 #include "core/NoticeFilter.h"
 #include "speech/Loudness.h"
+#include "speech/SpeechLog.h"
 #include "speech/SpeechError.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <thread>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -46,10 +53,17 @@ public:
         : m_engine(engine), m_config(config)
     {
     }
-    ~Worker() override { shutdown(); }
+    ~Worker() override
+    {
+        shutdown();
+        if (m_secondWayLoader.joinable())
+            m_secondWayLoader.join();
+    }
 
     void load()
     {
+        QElapsedTimer clock;
+        clock.start();
         try {
             m_model = SpotterModel::load(SpotterFiles{m_config.library, m_config.modelDir}, m_config.settings);
         } catch (const SpeechError &e) {
@@ -57,17 +71,37 @@ public:
             report(m_deafBecause);
             return;
         }
-        std::shared_ptr<TranscriberModel> transcriber;
-        if (m_config.settings.transcript.enabled) {
+        releaseLoadingMemory();
+        m_decoder = std::make_unique<KeywordDecoder>(m_model, m_config.settings);
+        qCInfo(lcSpeech, "the keyword spotter is ready after %lld ms", clock.elapsed());
+        // Hearing starts now; the second way loads after the spotter, on a thread of its own,
+        // and the sound until it is ready waits for it. (Loading both at once saved nothing of
+        // the time to hearing and held 14 MB more at the peak.)
+        if (!m_config.settings.transcript.enabled || !m_config.settings.rules.on(Rule::SecondWay))
+            return;
+        m_secondWayPending = true;
+        m_secondWayLoader = std::thread([this, files = TranscriberFiles{m_config.library, m_config.modelDir, m_config.vadModel},
+                                         settings = m_config.settings.transcript, clock] {
+            std::shared_ptr<TranscriberModel> transcriber;
+            QString failed;
             try {
-                transcriber = TranscriberModel::load(
-                    TranscriberFiles{m_config.library, m_config.modelDir, m_config.vadModel}, m_config.settings.transcript);
+                transcriber = TranscriberModel::load(files, settings);
             } catch (const SpeechError &e) {
-                // The spotter still hears; only the words said over other talk are missed more.
-                report(u"语音识别的第二种听法没能载入，孩子在别的声音里说的词会少听到一些。（%1）"_s.arg(e.message()));
+                failed = e.message();
             }
-        }
-        m_decoder = std::make_unique<KeywordDecoder>(m_model, m_config.settings, transcriber);
+            releaseLoadingMemory();
+            const qint64 ms = clock.elapsed();
+            QMetaObject::invokeMethod(this, [this, transcriber, failed, ms] { secondWayLoaded(transcriber, failed, ms); });
+        });
+    }
+
+    // Loading a model reads and converts it in buffers that are freed again; the allocator
+    // keeps them unless told (about 13 MB of the listening game's 150).
+    static void releaseLoadingMemory()
+    {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
     }
 
     void setPhrases(const QList<PhraseEntry> &phrases)
@@ -111,15 +145,16 @@ public:
         m_source->setParent(this);
         connect(m_source, &AudioSource::samplesReady, this, [this](const QList<float> &samples) {
             m_level.take(samples);
-            if (m_decoder)
+            if (m_secondWayPending)
+                m_waitingSound += samples;
+            else if (m_decoder)
                 deliver(m_decoder->accept(samples));
         });
         connect(m_source, &AudioSource::finished, this, [this] {
-            if (m_decoder) {
-                deliver(m_decoder->finish());
-                m_decoder->restart();
-            }
-            Q_EMIT m_engine->sourceDone();
+            if (m_secondWayPending)
+                m_finishWaiting = true;
+            else
+                sourceFinished();
         });
         connect(m_source, &AudioSource::problem, m_engine, &SpeechEngine::deviceProblem);
         connect(m_source, &AudioSource::listeningChanged, m_engine, &SpeechEngine::listeningChanged);
@@ -161,8 +196,41 @@ private:
         }
     }
 
+    void sourceFinished()
+    {
+        if (m_decoder) {
+            deliver(m_decoder->finish());
+            m_decoder->restart();
+        }
+        Q_EMIT m_engine->sourceDone();
+    }
+
+    // The second way has loaded (or failed to): the sound that waited for it is heard now.
+    void secondWayLoaded(const std::shared_ptr<TranscriberModel> &transcriber, const QString &failed, qint64 ms)
+    {
+        m_secondWayPending = false;
+        if (m_secondWayLoader.joinable())
+            m_secondWayLoader.join();
+        if (!m_decoder)
+            return; // the spotter did not load: nothing is heard anyway
+        if (transcriber) {
+            m_decoder->setSecondWay(transcriber);
+            qCInfo(lcSpeech, "the second way of hearing is ready after %lld ms", ms);
+        } else {
+            // The spotter still hears; only the words said over other talk are missed more.
+            report(u"语音识别的第二种听法没能载入，孩子在别的声音里说的词会少听到一些。（%1）"_s.arg(failed));
+        }
+        const QList<float> waited = std::exchange(m_waitingSound, {});
+        if (!waited.isEmpty())
+            deliver(m_decoder->accept(waited));
+        if (std::exchange(m_finishWaiting, false))
+            sourceFinished();
+    }
+
     void dropSource()
     {
+        m_waitingSound.clear();
+        m_finishWaiting = false;
         if (!m_source)
             return;
         m_source->disconnect(this);
@@ -229,6 +297,10 @@ private:
     QString m_deafBecause; // why nothing can be heard now; empty while it can, or may soon
     AudioSource *m_source = nullptr;
     bool m_sourceStarted = false;
+    std::thread m_secondWayLoader;
+    bool m_secondWayPending = false;
+    QList<float> m_waitingSound; // from the source, while the second way loads
+    bool m_finishWaiting = false;
     NoticeFilter m_notices;
 };
 
@@ -238,6 +310,13 @@ KeywordSpotterEngine::KeywordSpotterEngine(const KeywordSpotterConfig &config, s
                                            QObject *parent)
     : SpeechEngine(parent), m_worker(new Worker(this, config))
 {
+#ifdef __GLIBC__
+    // Every thread that loads or decodes a model would get a heap of its own, each holding
+    // on to what its loading freed: the listening game's peak was 141 MB so, 135 MB with the
+    // threads sharing one besides the screens' (and the same time to hearing).
+    static const bool arenasShared = [] { return mallopt(M_ARENA_MAX, 2) == 1; }();
+    Q_UNUSED(arenasShared);
+#endif
     m_thread.setObjectName(u"keyword spotter"_s);
     m_worker->moveToThread(&m_thread);
     AudioSource *s = source.release();

@@ -3,8 +3,9 @@
 
 #include "SegmentTranscriber.h"
 
-#include "KeywordDecoder.h"
 #include "KeywordList.h"
+#include "ModelFiles.h"
+#include "SpotterTrial.h"
 #include "speech/AudioSource.h"
 #include "speech/Loudness.h"
 #include "speech/SpeechError.h"
@@ -149,7 +150,10 @@ std::shared_ptr<TranscriberModel> TranscriberModel::load(const TranscriberFiles 
     const QByteArray encoder = SpotterFiles::encoder(files.modelDir).toLocal8Bit();
     const QByteArray decoder = SpotterFiles::decoder(files.modelDir).toLocal8Bit();
     const QByteArray joiner = SpotterFiles::joiner(files.modelDir).toLocal8Bit();
-    const QByteArray tokens = SpotterFiles::tokens(files.modelDir).toLocal8Bit();
+    // The token table as the spotter takes it: checked, and a copy of it (the library ends the
+    // process on a table it cannot read).
+    const std::shared_ptr<const CheckedTokens> checkedTokens = CheckedTokens::of(files.modelDir, {});
+    const QByteArray tokens = checkedTokens->path();
     SherpaOnnxOnlineRecognizerConfig config;
     std::memset(&config, 0, sizeof config);
     config.feat_config.sample_rate = Rate;
@@ -178,6 +182,18 @@ std::shared_ptr<TranscriberModel> TranscriberModel::load(const TranscriberFiles 
     vad.num_threads = 1;
     vad.provider = "cpu";
 
+    // The library ends the process on a voice-activity model of another kind: one the build
+    // did not put there is tried in a child process first.
+    if (!isAsBuilt(files.vadModel)) {
+        if (const QString failed = modelTrial([&] {
+                const SherpaOnnxVoiceActivityDetector *d = api->createVoiceActivityDetector(&vad, LongestSpeechSeconds * 4);
+                return d != nullptr;
+            });
+            !failed.isEmpty()) {
+            throw SpeechError(u"the voice-activity model %1 could not be loaded: %2"_s.arg(files.vadModel, failed));
+        }
+    }
+
     // The library lets C++ exceptions out of a damaged model file: they stop here.
     QString why;
     try {
@@ -195,6 +211,7 @@ std::shared_ptr<TranscriberModel> TranscriberModel::load(const TranscriberFiles 
     }
     if (!why.isEmpty())
         throw SpeechError(u"the second way of hearing could not be loaded from %1 and %2: %3"_s.arg(files.modelDir, files.vadModel, why));
+    model->m_checkedTokens = checkedTokens;
     cache.models.insert(key, model);
     return model;
 }
@@ -290,6 +307,7 @@ QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *sampl
             if (m_stream) {
                 done << finishStream(start, end);
                 done.back().quietBefore = m_lastEnd < 0 ? start : start - m_lastEnd;
+                done.back().first = m_lastEnd < 0;
             }
             m_lastEnd = end;
         }
@@ -386,13 +404,28 @@ void SegmentTranscriber::dropStream()
     m_stream = nullptr;
 }
 
+std::optional<std::pair<Rule, QString>> SegmentTranscriber::keptOut(const Segment &segment, const TranscriptSettings &settings,
+                                                                    const RuleSwitches &rules)
+{
+    // Nothing was heard before the input's first stretch: a recording of one word, or the
+    // first word after the microphone opened, needs no quiet before it within the input.
+    const qint64 quietMs = segment.quietBefore * 1000 / Rate;
+    if (rules.on(Rule::QuietBefore) && !segment.first && quietMs < settings.quietBeforeMs)
+        return std::pair(Rule::QuietBefore, u"%1 ms of quiet before its stretch of speech (at least %2)"_s.arg(quietMs).arg(
+                                                 settings.quietBeforeMs));
+    if (rules.on(Rule::StandAbove) && segment.aboveBeforeDb < settings.clearAboveDb) {
+        return std::pair(Rule::StandAbove, u"its stretch %1 dB above the sound before it (at least %2)"_s
+                                               .arg(segment.aboveBeforeDb, 0, 'f', 1)
+                                               .arg(double(settings.clearAboveDb)));
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> SegmentTranscriber::wordIn(const Segment &segment, const QList<SyllableWord> &words,
                                                   const TranscriptSettings &settings)
 {
     const qsizetype n = segment.syllables.size();
     std::optional<QString> best;
-    if (segment.quietBefore < qint64(settings.quietBeforeMs) * Rate / 1000 || segment.aboveBeforeDb < settings.clearAboveDb)
-        return best;
     qsizetype bestEnd = -1, bestLength = 0;
     for (const SyllableWord &w : words) {
         const qsizetype k = w.syllables.size();

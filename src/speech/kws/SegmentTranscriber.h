@@ -13,6 +13,8 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace speech {
 
@@ -47,6 +49,7 @@ private:
     TranscriberModel() = default;
     const SherpaOnnxTranscriberApi *m_api = nullptr;
     const SherpaOnnxOnlineRecognizer *m_recognizer = nullptr;
+    std::shared_ptr<const class CheckedTokens> m_checkedTokens;
     QByteArray m_vadModel;
     SherpaOnnxVadModelConfig m_vadConfig{};
     QMutex m_decodeLock;
@@ -76,6 +79,7 @@ public:
         qint64 start = 0; // input samples
         qint64 end = 0;
         qint64 quietBefore = 0; // samples since the stretch before it ended
+        bool first = false;     // no stretch came before it since the input began
         double aboveBeforeDb = 0; // the stretch's loudness above the sound just before it
         QStringList syllables;
         QList<qint64> syllableAt; // where each syllable was heard, in input samples
@@ -94,14 +98,20 @@ public:
     bool inSpeech() const { return m_stream != nullptr; }
     // Forgets the input so far.
     void restart();
+    // Counts the input from that sample on (it came in after the decoder's).
+    void startAt(qint64 taken) { m_taken = taken; }
     // The syllables written out so far in the stretch of speech going on (none between them).
     QStringList syllablesSoFar() const;
 
     // The words of a segment that a child would say: the live word whose syllables stand
-    // with at most settings.mostBefore syllables before it and mostAfter after it, in a
-    // stretch that came after quiet. Null when none fits; the latest word when several do.
+    // with at most settings.mostBefore syllables before it and mostAfter after it. Null when
+    // none fits; the latest word when several do.
     static std::optional<QString> wordIn(const Segment &segment, const QList<SyllableWord> &words,
                                          const TranscriptSettings &settings);
+    // The rule (quiet-before or stand-above) that keeps a word of that stretch out, and why;
+    // none when the stretch came after quiet and stands clear of the sound before it.
+    static std::optional<std::pair<Rule, QString>> keptOut(const Segment &segment, const TranscriptSettings &settings,
+                                                            const RuleSwitches &rules);
 
 private:
     void startStream();

@@ -3,6 +3,7 @@
 
 #include "SherpaOnnxApi.h"
 
+#include "CheckedSums.h"
 #include "RecordedRuntime.h"
 #include "core/DataFile.h"
 #include "speech/SpeechError.h"
@@ -42,11 +43,9 @@ void checkAgainstRecorded(const QString &libraryPath, Check check)
             throw SpeechError(damaged.arg(path, u"%1 bytes rather than %2"_s.arg(info.size()).arg(library.size)));
         if (check == Check::Sizes)
             continue;
-        const DataFile::Contents contents = DataFile::read(path, library.size);
-        if (!contents.ok())
-            throw SpeechError(damaged.arg(path, contents.reason.isEmpty() ? u"it changed while read"_s : contents.reason));
-        if (QCryptographicHash::hash(contents.bytes, QCryptographicHash::Sha256).toHex() != library.sha256)
-            throw SpeechError(damaged.arg(path, u"its SHA-256 differs"_s));
+        QString why;
+        if (!hasSha256(path, library.size, QByteArray(library.sha256), &why))
+            throw SpeechError(damaged.arg(path, why.isEmpty() ? u"it changed while read"_s : why));
     }
 }
 

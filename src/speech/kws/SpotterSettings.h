@@ -3,9 +3,11 @@
 
 #pragma once
 
+#include "DecoderRules.h"
+
 namespace speech {
 
-// The second way of hearing, beside the spotter: a voice-activity detector cuts the sound
+// Rule "second-way": the second way of hearing, beside the spotter: a voice-activity detector cuts the sound
 // into stretches of speech, the same model writes each out without keyword bias, and a live
 // word is taken when its syllables stand there with little else around them. It is asked
 // only when the spotter took no word in that stretch.
@@ -26,10 +28,11 @@ struct TranscriptSettings
     int mostAfter = 1;
     // A child speaks into a quiet room; a television's talk comes in stretches with short
     // breaths between them, and its syllables, written out, hold a game word's now and then
-    // (over a television at -12 dB, 4 wrong words of 320 without this). A stretch counts
-    // only after this much quiet.
+    // (over a television at -12 dB, 4 wrong words of 320 without this). Rule "quiet-before": a
+    // stretch counts only after this much quiet, or as the first since listening began (a
+    // recording of one word has little quiet before it: 4 child's words of 320 were lost).
     int quietBeforeMs = 500;
-    // ...and only where the voice stands this far above the sound before it: over a babble,
+    // Rule "stand-above": ...and only where the voice stands this far above the sound before it: over a babble,
     // a television or a loud noise the unbiased model writes out syllables that were never
     // said (玉米 heard as 小麦 over a television at -12 dB), and the spotter is better there.
     float clearAboveDb = 15;
@@ -59,7 +62,7 @@ struct SpotterSettings
     float threshold4 = 0.12f; // four syllables or more
     int maxActivePaths = 24;
     int trailingBlanks = 1;
-    // In a room quiet this long the spotter rests, keeping the last half second, which it hears
+    // Rule "rest". In a room quiet this long the spotter rests, keeping the last half second, which it hears
     // first when a sound as loud as speech wakes it (0: never rests). Hearing a quiet room's
     // tone on was most of the game's idle listening: over a minute of the benchmark's room,
     // 4.9 % of one core awake against 2.6-3.6 % resting. What the spotter hears depends on the
@@ -79,7 +82,8 @@ struct SpotterSettings
     // well throws away what the encoder heard just before, and on a continuous stream of
     // turns it hears fewer words (benchmark: 44 % against 48 % of clean words).
     bool resetAfterKeyword = false;
-    // A keyword heard after more speech than this, without a half-second pause, is part of
+    // Rules "lead" and "longest-turn". A keyword heard after more speech than this, without a
+    // half-second pause, is part of
     // longer talk (0: no limit). What counts is the speech before the keyword: the turn so
     // far less the keyword itself, as the spotter's token times place it. A child's "我要" or
     // "看看，" said slowly is about a second; a long word said slowly after it made the whole
@@ -89,8 +93,8 @@ struct SpotterSettings
     // turn (with any talk after the word) has a limit of its own.
     int longestLeadMs = 1600;
     int longestTurnMs = 3500;
-    // A child often stops before the word it means ("我想要，老虎"), and after a longer
-    // lead-in said slowly the word came 1.6-1.9 s into the turn. Where the voice stopped for a
+    // Rule "stop-before-lead" (it lets words in). A child often stops before the word it means
+    // ("我想要，老虎"), and after a longer lead-in said slowly the word came 1.6-1.9 s into the turn. Where the voice stopped for a
     // moment and, since then, said no more than the keyword (and this much besides: the
     // spotter's token times leave out the word's last vowel, and a child says it slowly), the
     // speech before it may be this long. In the benchmark this heard 3-5 more words after
@@ -100,7 +104,7 @@ struct SpotterSettings
     // ("我们在电视里看到了，老虎") is taken too; none of the benchmark's everyday talk did so.
     int longestLeadWithStopMs = 2200;
     int afterStopBesidesWordMs = 800;
-    // A television says its sentence quickly, a child slowly: the same second and a half of
+    // Rule "most-syllables". A television says its sentence quickly, a child slowly: the same second and a half of
     // talk before a word is five or six syllables of a sentence and two or three of a child's.
     // Where the second way has written out more than this many syllables besides the keyword
     // in its stretch of speech, the keyword is part of a sentence (0: no limit). In the
@@ -110,7 +114,7 @@ struct SpotterSettings
     // child's longer lead-in). Over a background's talk the second way writes the television
     // out too: there the rule stays out.
     int mostSyllablesBesidesWord = 4;
-    // A child stops after the word; a television talks on. A keyword found while the voice
+    // Rule "talk-after". A child stops after the word; a television talks on. A keyword found while the voice
     // still goes on waits for the pause; if this much new speech comes first (sound rising
     // clearly above the quietest since: a syllable, not an echo or a steady noise), it was
     // part of other talk (0: take it at once). With neither, it is taken after holdMs. In the
@@ -121,7 +125,13 @@ struct SpotterSettings
     // and 600 ms did not; 500 leaves a margin.
     int talkOnMs = 150;
     int holdMs = 500;
-    // The talk after a keyword counts from the word's end, rather than from when the spotter
+    // In a steady noise the voice stands only a little above it, and the next syllable never
+    // rises as far as speech does over a quiet room: 摩托车 was heard as 蘑菇 in pink noise 5 dB
+    // under the voice, "车" passing as no talk. Where the word stands less than noiseAboveDb
+    // over the background (and no television talks behind it), a rise of half that counts.
+    float noiseAboveDb = 20;
+    // Rule "last-vowel". The talk after a keyword counts from the word's end, rather than from
+    // when the spotter
     // reported it, up to half a second later: by then a sentence's next syllable has been said
     // ("我要蝴蝶" heard as 老虎 in "要蝴", then "蝶"). The spotter's last token comes as the
     // last vowel begins, up to a tenth of a second before it swells; the word ends where that
@@ -129,7 +139,8 @@ struct SpotterSettings
     // report). Counted from the token itself, 3 words of 2,560 in the benchmark were lost to
     // their own vowel.
     int lastVowelMs = 150;
-    // The child is close to the microphone, a television behind it steady and lower. Where
+    // Rule "foreground". The child is close to the microphone, a television behind it steady
+    // and lower. Where
     // the word stands this many dB above the talk in the two seconds before it, that talk is
     // a background: the longest turn and the talk after the word count only talk louder than
     // halfway between the two, and the word is taken once nothing that loud has been heard
@@ -149,6 +160,8 @@ struct SpotterSettings
     // fewer.)
     float foregroundDb = 6;
     TranscriptSettings transcript;
+    // Every rule is on unless switched off by name (the benchmark's --without).
+    RuleSwitches rules;
     float boostFor(int syllables) const { return syllables <= 2 ? boost : boostLong; }
     float thresholdFor(int syllables) const
     {

@@ -34,7 +34,7 @@ constexpr int EndedByLibrary = 2;
 // Loading the model takes a third of a second; a child that takes this long has hung.
 constexpr int TrialSeconds = 60;
 
-[[noreturn]] void runChild(const SherpaOnnxApi &api, const SherpaOnnxKeywordSpotterConfig &config, int report)
+[[noreturn]] void runChild(const std::function<bool()> &make, int report)
 {
     // Only this thread goes on in the child. Nothing of the parent may run here: not the
     // exit handlers of its libraries when the speech library calls exit(), nor a crash
@@ -44,7 +44,7 @@ constexpr int TrialSeconds = 60;
         std::signal(signal, SIG_DFL);
     std::string why;
     try {
-        if (api.createKeywordSpotter(&config))
+        if (make())
             ::_exit(Made);
         why = "the speech library refused the model";
     } catch (const std::exception &e) {
@@ -61,6 +61,11 @@ constexpr int TrialSeconds = 60;
 
 QString spotterTrial(const SherpaOnnxApi &api, const SherpaOnnxKeywordSpotterConfig &config)
 {
+    return modelTrial([&] { return api.createKeywordSpotter(&config) != nullptr; });
+}
+
+QString modelTrial(const std::function<bool()> &make)
+{
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
         return u"cannot try the model: %1"_s.arg(QString::fromLocal8Bit(std::strerror(errno)));
@@ -73,7 +78,7 @@ QString spotterTrial(const SherpaOnnxApi &api, const SherpaOnnxKeywordSpotterCon
     }
     if (child == 0) {
         ::close(pipe[0]);
-        runChild(api, config, pipe[1]);
+        runChild(make, pipe[1]);
     }
     ::close(pipe[1]);
 

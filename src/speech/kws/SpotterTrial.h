@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace speech {
 
 // Makes a keyword spotter from the configuration once in a child process and throws it
@@ -14,5 +16,9 @@ namespace speech {
 // failing; a model the build did not check is tried this way before the game loads it.
 // Returns why the trial failed, or an empty string when the spotter was made.
 QString spotterTrial(const SherpaOnnxApi &api, const SherpaOnnxKeywordSpotterConfig &config);
+
+// The same for any model: `make` loads it with the library and says whether it was taken
+// (the voice-activity model, whose loader calls exit() on a model of another kind).
+QString modelTrial(const std::function<bool()> &make);
 
 } // namespace speech
