@@ -174,6 +174,23 @@ private Q_SLOTS:
         QVERIFY(datacheck::checkSpeechModel(ProgramFolder(programDir())).isEmpty());
     }
 
+    // A voice-activity model swapped for another valid ONNX file: the library would end the
+    // game on it, so --check tries it as the game does and names it.
+    void aSwappedVoiceActivityModel()
+    {
+        QTemporaryDir folder;
+        const QDir program(programDir());
+        QVERIFY(QDir(folder.path()).mkpath(u"models/silero-vad"_s));
+        QVERIFY(QFile::link(program.filePath(u"lib"_s), folder.filePath(u"lib"_s)));
+        QVERIFY(QFile::link(program.filePath(u"models/kws-zh"_s), folder.filePath(u"models/kws-zh"_s)));
+        QVERIFY(QFile::copy(program.filePath(u"models/kws-zh/joiner-epoch-12-avg-2-chunk-16-left-64.int8.onnx"_s),
+                            folder.filePath(u"models/silero-vad/silero_vad.onnx"_s)));
+        const QList<DataProblem> problems = datacheck::checkSpeechModel(ProgramFolder(folder.path()));
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.front().file, folder.filePath(u"models/silero-vad/silero_vad.onnx"_s));
+        QVERIFY2(problems.front().text.contains(u"语音活动模型没能载入"_s), qPrintable(problems.front().text));
+    }
+
     void numberRanges_data()
     {
         QTest::addColumn<QList<int>>("numbers");

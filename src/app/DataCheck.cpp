@@ -16,6 +16,7 @@
 #include "speech/kws/KeywordList.h"
 #include "speech/kws/KeywordSpotterEngine.h"
 #include "speech/kws/PinyinTable.h"
+#include "speech/kws/SegmentTranscriber.h"
 #include "ui/BrushFace.h"
 #include "ui/Design.h"
 
@@ -513,6 +514,18 @@ QList<DataProblem> checkSpeechModel(const ProgramFolder &folder)
         qCInfo(lcGame, "%s", qUtf8Printable(e.message()));
         return {DataProblem{config.modelDir, 0, u"语音识别模型没能载入，游戏听不到孩子说话，只能用鼠标玩（详情在日志里）"_s,
                             u"model"_s}};
+    }
+    // The second way of hearing, with its voice-activity model, as the game loads it: tried
+    // in a child process when it is not the build's own copy.
+    if (config.settings.transcript.enabled) {
+        try {
+            speech::TranscriberModel::load(speech::TranscriberFiles{config.library, config.modelDir, config.vadModel},
+                                           config.settings.transcript);
+        } catch (const speech::SpeechError &e) {
+            qCInfo(lcGame, "%s", qUtf8Printable(e.message()));
+            return {DataProblem{config.vadModel, 0,
+                                u"第二种听法的语音活动模型没能载入，游戏只用关键词识别来听（详情在日志里）"_s, u"model/vad"_s}};
+        }
     }
     return {};
 }
