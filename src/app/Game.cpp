@@ -32,6 +32,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -226,7 +227,14 @@ void Game::recheckNotes()
     const auto rank = [](const DataProblem &p) {
         return p.key.startsWith(u"999/"_s) ? 0 : p.line > 0 ? 1 : p.key.startsWith(u"word:"_s) ? 3 : 2;
     };
-    std::stable_sort(problems.begin(), problems.end(), [&](const DataProblem &a, const DataProblem &b) { return rank(a) < rank(b); });
+    // In one pass, by rank: a parent's index of half a million bad lines is half a million
+    // problems, and a sort comparing their keys held the screen for a quarter of a second.
+    std::array<QList<DataProblem>, 4> ranked;
+    for (DataProblem &p : problems)
+        ranked[rank(p)] << std::move(p);
+    problems.clear();
+    for (QList<DataProblem> &one : ranked)
+        problems += std::move(one);
 
     QSet<QString> keep;
     for (qsizetype i = 0; i < problems.size(); ++i) {
