@@ -106,6 +106,13 @@ Game::~Game()
 
 int Game::run(int argc, char *argv[])
 {
+    // The XDG rules: a relative home is invalid and ignored. The game's own files already do
+    // so; taken out of the environment, it is ignored by every library too (the sound server's
+    // client would make its folder under the one the game was started from).
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        if (qEnvironmentVariableIsSet(variable) && !QDir::isAbsolutePath(qEnvironmentVariable(variable)))
+            qunsetenv(variable);
+    }
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
