@@ -92,6 +92,8 @@ private Q_SLOTS:
         QTest::newRow("a reading the game cannot use") << u"PRON"_s << u"2_animals.xml"_s << 9 << u"hei1 xxx2"_s << 1;
         QTest::newRow("a set that replaces none") << u"0_mine.xml"_s << u"0_mine.xml"_s << 0 << u"没有用上"_s << 1;
         QTest::newRow("a set in capitals replaces the program's") << u"1_MAIN.XML"_s << QString() << 0 << QString() << 0;
+        QTest::newRow("a set in capitals beside one of the very name")
+            << u"1_MAIN.XML"_s << u"1_MAIN.XML"_s << 0 << u"没有用上：1_main 只能有一个，用的是 1_main.xml"_s << 1;
         QTest::newRow("a named pipe as the font")
             << u"fifo font"_s << u"fonts/MaShanZheng-Regular.ttf"_s << 0 << u"命名管道"_s << 1;
         QTest::newRow("a font that is no font")
@@ -138,6 +140,8 @@ private Q_SLOTS:
             own.writeUsers(u"2_animals.xml"_s, buildFile(u"2_animals.xml"_s).replace("<P>老虎</P>", "<P PRON=\"hei1 xxx2\">老虎</P>"));
         if (slip == u"0_mine.xml" || slip == u"1_MAIN.XML")
             own.writeUsers(slip, buildFile(u"1_main.xml"_s));
+        if (slip == u"1_MAIN.XML" && !file.isEmpty())
+            own.writeUsers(u"1_main.xml"_s, buildFile(u"1_main.xml"_s));
         if (slip == u"fifo font") {
             QDir().mkpath(own.userDir.filePath(u"fonts"_s));
             QCOMPARE(mkfifo(QFile::encodeName(own.userDir.filePath(file)).constData(), 0644), 0);

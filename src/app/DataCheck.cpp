@@ -434,6 +434,17 @@ QList<DataProblem> checkUnusedCommandSets(const ProgramFolder &folder)
     QList<DataProblem> problems;
     const speech::CommandSetList list = speech::CommandSetList::of(folder);
     for (const QString &unused : list.unused) {
+        // A second set of one name, in other letters: the first was taken in its place.
+        const QString name = QFileInfo(unused).completeBaseName();
+        const auto sameName = [&](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; };
+        const qsizetype same = std::find_if(list.names.cbegin(), list.names.cend(), sameName) - list.names.cbegin();
+        if (same < list.names.size()) {
+            problems << DataProblem{unused, 0,
+                                    u"这个命令集没有用上：%1 只能有一个，用的是 %2（名字只差大小写的只用一个）"_s
+                                        .arg(list.names.at(same), QFileInfo(list.files.at(same)).fileName()),
+                                    u"set:"_s + unused};
+            continue;
+        }
         problems << DataProblem{unused, 0,
                                 u"这个命令集没有用上：程序里没有同名的命令集可以换掉（有 %1）。要换掉哪一个，就用它的名字"_s
                                     .arg(list.names.join(u"、"_s)),
