@@ -110,5 +110,31 @@ int main(int argc, char *argv[])
         std::printf("animals scene opened with that index as the parent's: %.3f s\n", opening.nsecsElapsed() / 1e9);
         game.screens().unloadAll();
     }
+
+    // A parent's index of about 1 MB of lines that are no entry (another text saved under its
+    // name): each is a problem, and the game counts them all whenever a screen opens.
+    {
+        QByteArray garbled = text.left(text.indexOf("[100000."));
+        while (garbled.size() < 1024 * 1024 - 4)
+            garbled += "x\n";
+        QFile again(checked.filePath(u"pictext.ini"_s));
+        if (!again.open(QIODevice::WriteOnly))
+            qFatal("cannot write the index");
+        again.write(garbled);
+        again.close();
+        NoMessages messages;
+        DesktopShell shell;
+        NoSounds sounds;
+        Game game(ProgramFolder(program, checked.path()), Settings{}, {messages, shell, sounds});
+        game.screens().setFullScreen(false);
+        game.speech().installRecognizer(u"TextEngine 中文 (Mandarin)"_s, [] { return std::make_unique<speech::TextEngine>(); });
+        game.start();
+        QElapsedTimer opening;
+        opening.start();
+        game.screens().show(u"Form2"_s);
+        std::printf("animals scene opened with a %lld KB parent's index of lines that are no entry: %.3f s\n",
+                    qlonglong(garbled.size() / 1024), opening.nsecsElapsed() / 1e9);
+        game.screens().unloadAll();
+    }
     return 0;
 }

@@ -33,6 +33,9 @@ private Q_SLOTS:
                                                   << -1 << QString() << 0;
         QTest::newRow("check a folder") << u"miraduoka"_s << QStringList{u"--check"_s, u"/tmp/x"_s} << int(T::Check)
                                         << false << -1 << u"/tmp/x"_s << 0;
+        // A script's "$FOLDER" left empty must not check the parent's own folder instead.
+        QTest::newRow("check an empty folder name") << u"miraduoka"_s << QStringList{u"--check"_s, QString()}
+                                                    << int(T::Print) << false << -1 << QString() << 2;
         QTest::newRow("help") << u"miraduoka"_s << QStringList{u"--help"_s} << int(T::Print) << false << -1 << QString() << 0;
         QTest::newRow("help wins over what came before") << u"miraduoka"_s << QStringList{u"--typed"_s, u"-h"_s}
                                                          << int(T::Print) << false << -1 << QString() << 0;

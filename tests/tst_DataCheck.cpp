@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "support/DataFixture.h"
+#include "support/PictureFixtures.h"
 
 #include "app/DataCheck.h"
 
@@ -75,7 +76,15 @@ private Q_SLOTS:
         QTest::newRow("an entry number that is no number") << u"[x.老虎]"_s << u"pictext.ini"_s << 2 << u"不是数字"_s << 1;
         QTest::newRow("an entry with two of nine pictures")
             << u"two pictures"_s << u"999/70"_s << 0 << u"缺第 3–9 张图片（pictext.ini 第 2 行的“老虎”）"_s << 1;
-        QTest::newRow("a picture that is no picture") << u"garbled picture"_s << u"999/70"_s << 0 << u"第 4 张："_s << 1;
+        QTest::newRow("a picture that is no picture")
+            << u"garbled picture"_s << u"999/70"_s << 0 << u"第 4 张图片无法显示：这不是 GIF、PNG 或 JPEG 图片"_s << 1;
+        // The reader's own reason, as the game's note gives it, though it names a format.
+        QTest::newRow("an SVG under a picture's name")
+            << u"svg picture"_s << u"999/70"_s << 0 << u"第 4 张图片无法显示：这是 SVG 图画"_s << 1;
+        QTest::newRow("a progressive JPEG whose last scan repeats")
+            << u"repeated scans"_s << u"999/70"_s << 0 << u"第 4 张图片无法显示：这张 JPEG 图片要一遍又一遍地解码"_s << 1;
+        QTest::newRow("nine refused for one reason make one sentence")
+            << u"nine svg"_s << u"999/70"_s << 0 << u"第 1–9 张图片无法显示：这是 SVG 图画或网页之类的文字，游戏只显示 GIF、PNG 和 JPEG 图片（pictext.ini"_s << 1;
         QTest::newRow("an index in neither GBK nor UTF-8") << u"bad index"_s << u"pictext.ini"_s << 0 << u"GBK"_s << 1;
         QTest::newRow("a command set that is no XML") << u"broken set"_s << u"3_plants.xml"_s << 2 << u"不能用"_s << 1;
         QTest::newRow("a word of the scene missing from its set")
@@ -83,6 +92,8 @@ private Q_SLOTS:
         QTest::newRow("a reading the game cannot use") << u"PRON"_s << u"2_animals.xml"_s << 9 << u"hei1 xxx2"_s << 1;
         QTest::newRow("a set that replaces none") << u"0_mine.xml"_s << u"0_mine.xml"_s << 0 << u"没有用上"_s << 1;
         QTest::newRow("a set in capitals replaces the program's") << u"1_MAIN.XML"_s << QString() << 0 << QString() << 0;
+        QTest::newRow("a set in capitals beside one of the very name")
+            << u"1_MAIN.XML"_s << u"1_MAIN.XML"_s << 0 << u"没有用上：1_main 只能有一个，用的是 1_main.xml"_s << 1;
         QTest::newRow("a named pipe as the font")
             << u"fifo font"_s << u"fonts/MaShanZheng-Regular.ttf"_s << 0 << u"命名管道"_s << 1;
         QTest::newRow("a font that is no font")
@@ -112,7 +123,14 @@ private Q_SLOTS:
         for (int k = 1; k <= 9; ++k) {
             if (slip == u"two pictures" && k > 2)
                 continue;
-            own.writeUsers(u"999/70/%1.gif"_s.arg(k), slip == u"garbled picture" && k == 4 ? "no picture"_ba : buildFile(u"999/1/%1.gif"_s.arg(k)));
+            QByteArray picture = buildFile(u"999/1/%1.gif"_s.arg(k));
+            if (slip == u"garbled picture" && k == 4)
+                picture = "no picture";
+            if ((slip == u"svg picture" && k == 4) || slip == u"nine svg")
+                picture = picturefixtures::nestedUseSvg();
+            if (slip == u"repeated scans" && k == 4)
+                picture = picturefixtures::progressiveJpegWithRepeatedScan({64, 64}, 200);
+            own.writeUsers(u"999/70/%1.gif"_s.arg(k), picture);
         }
         if (slip == u"broken set")
             own.writeUsers(u"3_plants.xml"_s, "<GRAMMAR>\n<RULE");
@@ -122,6 +140,8 @@ private Q_SLOTS:
             own.writeUsers(u"2_animals.xml"_s, buildFile(u"2_animals.xml"_s).replace("<P>老虎</P>", "<P PRON=\"hei1 xxx2\">老虎</P>"));
         if (slip == u"0_mine.xml" || slip == u"1_MAIN.XML")
             own.writeUsers(slip, buildFile(u"1_main.xml"_s));
+        if (slip == u"1_MAIN.XML" && !file.isEmpty())
+            own.writeUsers(u"1_main.xml"_s, buildFile(u"1_main.xml"_s));
         if (slip == u"fifo font") {
             QDir().mkpath(own.userDir.filePath(u"fonts"_s));
             QCOMPARE(mkfifo(QFile::encodeName(own.userDir.filePath(file)).constData(), 0644), 0);

@@ -158,6 +158,9 @@ private Q_SLOTS:
         const Result<> written = PracticeLog(path).append(u"动物"_s, u"老虎"_s, PracticeLog::Way::Said);
         QVERIFY(!written);
         QVERIFY2(written.problem().contains(u"练习记录写不进去"_s), qPrintable(written.problem()));
+        // Plain Chinese for the parent: the system's English reason goes to the log.
+        QVERIFY2(!written.problem().contains(u"No space"_s) && !written.problem().contains(u"directory"_s),
+                 qPrintable(written.problem()));
     }
     void folderInPlaceOfTheFile()
     {

@@ -239,27 +239,43 @@ void TestScreenSpeech::theUsersSetsKeepTheScreens_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("heard"); // by the screens at positions 0 to 3
     QTest::addColumn<bool>("unused");
-    QTest::newRow("the same name") << u"b.xml"_s << QStringList{u"A"_s, u"mine"_s, u"C"_s, u"D"_s} << false;
-    QTest::newRow("the same name in capitals") << u"B.XML"_s << QStringList{u"A"_s, u"mine"_s, u"C"_s, u"D"_s} << false;
-    QTest::newRow("a name before all") << u"0_mine.xml"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s} << true;
-    QTest::newRow("a second copy under another name") << u"a 我的.xml"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s} << true;
+    QTest::addColumn<QString>("other"); // a second set of the user's, of the words "other"
+    QTest::newRow("the same name") << u"b.xml"_s << QStringList{u"A"_s, u"mine"_s, u"C"_s, u"D"_s} << false << QString();
+    QTest::newRow("the same name in capitals") << u"B.XML"_s << QStringList{u"A"_s, u"mine"_s, u"C"_s, u"D"_s} << false << QString();
+    QTest::newRow("a name before all") << u"0_mine.xml"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s} << true << QString();
+    QTest::newRow("a second copy under another name")
+        << u"a 我的.xml"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s} << true << QString();
+    // Two of one name in two cases: the very same name replaces, the other is named unused.
+    QTest::newRow("the same name beside one in capitals")
+        << u"b.xml"_s << QStringList{u"A"_s, u"mine"_s, u"C"_s, u"D"_s} << false << u"B.XML"_s;
+    QTest::newRow("one in capitals beside the same name")
+        << u"B.XML"_s << QStringList{u"A"_s, u"other"_s, u"C"_s, u"D"_s} << true << u"b.xml"_s;
 }
 void TestScreenSpeech::theUsersSetsKeepTheScreens()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, heard);
     QFETCH(bool, unused);
+    QFETCH(QString, other);
     installRecognisers({u"TextEngine 中文"_s});
     for (const char *set : {"a", "b", "c", "d"})
         m_folder->write(QString::fromLatin1(set) + u".xml"_s, commandSet({QString::fromLatin1(set).toUpper()}));
     m_folder->writeUsers(name, commandSet({u"mine"_s}));
+    QStringList unusedSets;
+    if (unused)
+        unusedSets << m_folder->userDir.filePath(name);
+    if (!other.isEmpty()) {
+        m_folder->writeUsers(other, commandSet({u"other"_s}));
+        if (!unused)
+            unusedSets << m_folder->userDir.filePath(other);
+    }
     for (int position = 0; position < 4; ++position) {
         const auto screen = setUpScreen(position);
         QVERIFY(screen->isListening());
         QCOMPARE(screen->commandSets(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
-        QCOMPARE(screen->unusedCommandSets(), unused ? QStringList{m_folder->userDir.filePath(name)} : QStringList());
+        QCOMPARE(screen->unusedCommandSets(), unusedSets);
         m_heard.clear();
-        for (const QString &w : {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"mine"_s})
+        for (const QString &w : {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"mine"_s, u"other"_s})
             m_engine->say(w);
         QCOMPARE(m_heard, QStringList{heard[position]});
     }

@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Miraduoka developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +49,7 @@ private Q_SLOTS:
         m_log.clear();
         m_game.setProgram(QStringLiteral(PROGRAM_DIR "/miraduoka-typed"));
         m_game.setArguments({u"--no-sounds"_s});
+        m_game.setWorkingDirectory(QString());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_LOGGING_RULES"_s, u"miraduoka.*.debug=true"_s);
         environment.insert(u"XDG_CONFIG_HOME"_s, QStringLiteral(BUILD_DIR "/typedgame-config"));
@@ -101,6 +105,32 @@ private Q_SLOTS:
         m_game.closeWriteChannel();
         QVERIFY(ends());
         QCOMPARE(m_game.exitCode(), 0);
+    }
+
+    // Relative XDG homes are invalid and ignored, by the game and by the libraries it loads
+    // (the sound server's client keeps a link under the configuration home): nothing is made
+    // in the folder the game was started from.
+    void relativeHomesLeaveTheStartingFolderAlone()
+    {
+        cleanup();
+        QTemporaryDir home;
+        QTemporaryDir started;
+        QProcessEnvironment environment = m_game.processEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.insert(QString::fromLatin1(variable), u"relative/home"_s);
+        m_game.setProcessEnvironment(environment);
+        m_game.setWorkingDirectory(started.path());
+        m_log.clear();
+        m_game.start();
+        QVERIFY(m_game.waitForStarted());
+        qsizetype at = 0;
+        QVERIFY2(logSays(u"shown: Form1"_s, &at), qPrintable(m_log));
+        write("动物\n老虎\n退出\n");
+        QVERIFY(ends());
+        QCOMPARE(m_game.exitCode(), 0);
+        QCOMPARE(QDir(started.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(QFileInfo::exists(home.filePath(u".config/miraduoka/miraduoka.ini"_s)));
     }
 
     void wordsItDoesNotKnowChangeNothing()

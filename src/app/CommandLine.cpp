@@ -68,6 +68,10 @@ CommandLine CommandLine::parse(const QString &programName, const QStringList &ar
             line.task = Task::Check;
             if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-'))
                 line.checkFolder = arguments[++i];
+            // An empty FOLDER (a script's unset variable) is a folder that cannot be checked,
+            // not the parent's own folder.
+            if (i < arguments.size() && arguments[i].isEmpty())
+                return printed(u"%1: 无法检查 Cannot check: 文件夹名是空的 (FOLDER is empty)\n请试试 Try '%1 --help'.\n"_s.arg(name), true, 2);
         } else if (a == u"--add-pictures") {
             // Everything after the word is a picture, whatever its name looks like.
             if (i + 1 >= arguments.size())

@@ -70,14 +70,6 @@ QList<SpeechScreen> speechScreens()
     return out;
 }
 
-// A reader's reason without the system's English words, which go to the log: a part in
-// brackets that is written in Latin letters becomes plain words.
-QString withoutSystemWords(QString problem, const QString &plain)
-{
-    static const QRegularExpression english(uR"(（[^（）]*[A-Za-z]{3,}[^（）]*）)"_s);
-    return problem.replace(english, u"（"_s + plain + u"）"_s);
-}
-
 // A line number at the end of a reader's reason, "(line 7)".
 int lineOf(const QString &problem)
 {
@@ -260,7 +252,9 @@ public:
     {
         const QStringList places = placesOf(name);
         QList<int> missing;
-        QStringList unreadable;
+        // The pictures refused, by their reason: nine of one kind make one sentence.
+        QStringList reasons;
+        QHash<QString, QList<int>> refused;
         for (int k = 1; k <= 9; ++k) {
             const QString path = find(places, QString::number(k));
             if (path.isEmpty()) {
@@ -272,19 +266,23 @@ public:
             const scenes::PictureFile::Picture picture = scenes::PictureFile::read(path);
             if (!picture.problem.isEmpty()) {
                 qCInfo(lcGame, "%s", qUtf8Printable(picture.problem));
-                QString why = withoutSystemWords(picture.problem, u"不是能读的图片"_s);
-                why.replace(path, QFileInfo(path).fileName());
-                unreadable << u"第 %1 张：%2"_s.arg(k).arg(why);
+                // The reader's reason is the parent's already (the system's words went to the
+                // log); a reason that names a format is no English to take out.
+                const QString why = picture.reason.isEmpty() ? u"不是能读的图片"_s : picture.reason;
+                if (!refused.contains(why))
+                    reasons << why;
+                refused[why] << k;
             }
         }
-        if (missing.isEmpty() && unreadable.isEmpty())
+        if (missing.isEmpty() && reasons.isEmpty())
             return std::nullopt;
         QStringList parts;
         if (missing.size() == 9)
             parts << u"没有图片（要 1.gif 到 9.gif，也可以是 .png 或 .jpg）"_s;
         else if (!missing.isEmpty())
             parts << u"缺第 %1 张图片"_s.arg(datacheck::numberRanges(missing));
-        parts += unreadable;
+        for (const QString &why : std::as_const(reasons))
+            parts << u"第 %1 张图片无法显示：%2"_s.arg(datacheck::numberRanges(refused.value(why)), why);
         return DataProblem{folderOf(name), 0, parts.join(u"；"_s) + about, u"999/"_s + name};
     }
 
@@ -437,6 +435,17 @@ QList<DataProblem> checkUnusedCommandSets(const ProgramFolder &folder)
     QList<DataProblem> problems;
     const speech::CommandSetList list = speech::CommandSetList::of(folder);
     for (const QString &unused : list.unused) {
+        // A second set of one name, in other letters: the first was taken in its place.
+        const QString name = QFileInfo(unused).completeBaseName();
+        const auto sameName = [&](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; };
+        const qsizetype same = std::find_if(list.names.cbegin(), list.names.cend(), sameName) - list.names.cbegin();
+        if (same < list.names.size()) {
+            problems << DataProblem{unused, 0,
+                                    u"这个命令集没有用上：%1 只能有一个，用的是 %2（名字只差大小写的只用一个）"_s
+                                        .arg(list.names.at(same), QFileInfo(list.files.at(same)).fileName()),
+                                    u"set:"_s + unused};
+            continue;
+        }
         problems << DataProblem{unused, 0,
                                 u"这个命令集没有用上：程序里没有同名的命令集可以换掉（有 %1）。要换掉哪一个，就用它的名字"_s
                                     .arg(list.names.join(u"、"_s)),

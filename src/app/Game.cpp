@@ -32,6 +32,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +106,13 @@ Game::~Game()
 
 int Game::run(int argc, char *argv[])
 {
+    // The XDG rules: a relative home is invalid and ignored. The game's own files already do
+    // so; taken out of the environment, it is ignored by every library too (the sound server's
+    // client would make its folder under the one the game was started from).
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        if (qEnvironmentVariableIsSet(variable) && !QDir::isAbsolutePath(qEnvironmentVariable(variable)))
+            qunsetenv(variable);
+    }
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -226,7 +234,14 @@ void Game::recheckNotes()
     const auto rank = [](const DataProblem &p) {
         return p.key.startsWith(u"999/"_s) ? 0 : p.line > 0 ? 1 : p.key.startsWith(u"word:"_s) ? 3 : 2;
     };
-    std::stable_sort(problems.begin(), problems.end(), [&](const DataProblem &a, const DataProblem &b) { return rank(a) < rank(b); });
+    // In one pass, by rank: a parent's index of half a million bad lines is half a million
+    // problems, and a sort comparing their keys held the screen for a quarter of a second.
+    std::array<QList<DataProblem>, 4> ranked;
+    for (DataProblem &p : problems)
+        ranked[rank(p)] << std::move(p);
+    problems.clear();
+    for (QList<DataProblem> &one : ranked)
+        problems += std::move(one);
 
     QSet<QString> keep;
     for (qsizetype i = 0; i < problems.size(); ++i) {

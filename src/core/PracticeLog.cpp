@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The data files' area: the record is one of the parent's data files.
+Q_LOGGING_CATEGORY(lcData, "miraduoka.data", QtInfoMsg)
 
 // A tab or a line break inside a field would shift the parent's columns.
 QString field(const QString &text)
@@ -24,9 +28,11 @@ QString field(const QString &text)
     return out.trimmed();
 }
 
+// The file for the parent's note; the system's own words about it go to the log.
 QString fileError(const QFile &file)
 {
-    return u"%1: %2"_s.arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    qCWarning(lcData, "%s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(file.errorString()));
+    return QDir::toNativeSeparators(file.fileName());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/MessageSink.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -38,6 +39,8 @@ ScreenSpeech::ScreenSpeech(SpeechService &service, MessageSink &messages, int co
 
 namespace {
 
+constexpr qsizetype MostUnusedLogged = 5;
+
 QStringList commandSetNames(QStringList names)
 {
     names.removeIf([](const QString &name) { return !name.endsWith(u".xml"_s, Qt::CaseInsensitive); });
@@ -67,16 +70,22 @@ CommandSetList CommandSetList::of(const ProgramFolder &folder)
     }
     // The user's set of a name replaces the program's of that name, letter case ignored; one
     // of another name takes no place, or it would shift every screen after it.
-    QHash<QString, QString> userByFolded;
+    // Of two that differ in case only (1_main.xml and 1_MAIN.XML), the one of the very same
+    // name is taken, else the first; the other is named as unused, not dropped unsaid.
+    QHash<QString, QStringList> userByFolded;
     for (const QString &name : userNames)
-        userByFolded.insert(name.toCaseFolded(), name);
+        userByFolded[name.toCaseFolded()] << name;
+    QSet<QString> taken;
     for (const QString &name : programNames) {
         list.names << name.chopped(4);
-        const QString own = userByFolded.take(name.toCaseFolded());
-        list.files << (own.isEmpty() ? folder.path() + u'/' + name : folder.userPath() + u'/' + own);
+        const QStringList own = userByFolded.value(name.toCaseFolded());
+        const QString chosen = own.contains(name) ? name : own.value(0);
+        if (!chosen.isEmpty())
+            taken.insert(chosen);
+        list.files << (chosen.isEmpty() ? folder.path() + u'/' + name : folder.userPath() + u'/' + chosen);
     }
     for (const QString &name : userNames) {
-        if (userByFolded.contains(name.toCaseFolded()))
+        if (!taken.contains(name))
             list.unused << folder.userPath() + u'/' + name;
     }
     return list;
@@ -85,8 +94,12 @@ CommandSetList CommandSetList::of(const ProgramFolder &folder)
 void ScreenSpeech::fillCommandSetList(const ProgramFolder &folder)
 {
     m_list = CommandSetList::of(folder);
-    for (const QString &unused : std::as_const(m_list.unused))
+    // Every screen lists them again: a folder of thousands would flood the log each time.
+    for (const QString &unused : m_list.unused.first(std::min<qsizetype>(m_list.unused.size(), MostUnusedLogged)))
         qCInfo(lcSpeech, "%s replaces no command set of the program folder: not used", qUtf8Printable(unused));
+    if (m_list.unused.size() > MostUnusedLogged)
+        qCInfo(lcSpeech, "%lld more command sets of the user's folder replace none: not used",
+               qlonglong(m_list.unused.size() - MostUnusedLogged));
     if (m_position >= m_list.names.size()) {
         qCInfo(lcSpeech, "%lld command set(s) in %s: none for the screen at position %d",
                qlonglong(m_list.names.size()), qUtf8Printable(folder.path()), m_position);
