@@ -43,6 +43,24 @@ void touch(const QString &path)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+// The seconds the animals scene takes to open, the parent's folder being `own`.
+double animalsSceneSeconds(const QString &program, const QString &own)
+{
+    NoMessages messages;
+    DesktopShell shell;
+    NoSounds sounds;
+    Game game(ProgramFolder(program, own), Settings{}, {messages, shell, sounds});
+    game.screens().setFullScreen(false);
+    game.speech().installRecognizer(u"TextEngine 中文 (Mandarin)"_s, [] { return std::make_unique<speech::TextEngine>(); });
+    game.start();
+    QElapsedTimer timer;
+    timer.start();
+    game.screens().show(u"Form2"_s);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    game.screens().unloadAll();
+    return seconds;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -61,20 +79,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < files / 2; ++i)
         QDir().mkdir(own.filePath(u"999/%1"_s.arg(1000 + i)));
 
-    {
-        NoMessages messages;
-        DesktopShell shell;
-        NoSounds sounds;
-        Game game(ProgramFolder(program, own.path()), Settings{}, {messages, shell, sounds});
-        game.screens().setFullScreen(false);
-        game.speech().installRecognizer(u"TextEngine 中文 (Mandarin)"_s, [] { return std::make_unique<speech::TextEngine>(); });
-        game.start();
-        QElapsedTimer timer;
-        timer.start();
-        game.screens().show(u"Form2"_s);
-        std::printf("animals scene opened with %d files in the parent's folder: %.3f s\n", files, timer.nsecsElapsed() / 1e9);
-        game.screens().unloadAll();
-    }
+    std::printf("animals scene opened with %d files in the parent's folder: %.3f s\n", files,
+                animalsSceneSeconds(program, own.path()));
 
     // An index of about 1 MB: one entry a line, each its own folder, none with pictures.
     QTemporaryDir checked;
@@ -96,20 +102,7 @@ int main(int argc, char *argv[])
                 qlonglong(problems.size()));
 
     // The same index as the parent's, read by the game each time a screen opens.
-    {
-        NoMessages messages;
-        DesktopShell shell;
-        NoSounds sounds;
-        Game game(ProgramFolder(program, checked.path()), Settings{}, {messages, shell, sounds});
-        game.screens().setFullScreen(false);
-        game.speech().installRecognizer(u"TextEngine 中文 (Mandarin)"_s, [] { return std::make_unique<speech::TextEngine>(); });
-        game.start();
-        QElapsedTimer opening;
-        opening.start();
-        game.screens().show(u"Form2"_s);
-        std::printf("animals scene opened with that index as the parent's: %.3f s\n", opening.nsecsElapsed() / 1e9);
-        game.screens().unloadAll();
-    }
+    std::printf("animals scene opened with that index as the parent's: %.3f s\n", animalsSceneSeconds(program, checked.path()));
 
     // A parent's index of about 1 MB of lines that are no entry (another text saved under its
     // name): each is a problem, and the game counts them all whenever a screen opens.
@@ -122,19 +115,8 @@ int main(int argc, char *argv[])
             qFatal("cannot write the index");
         again.write(garbled);
         again.close();
-        NoMessages messages;
-        DesktopShell shell;
-        NoSounds sounds;
-        Game game(ProgramFolder(program, checked.path()), Settings{}, {messages, shell, sounds});
-        game.screens().setFullScreen(false);
-        game.speech().installRecognizer(u"TextEngine 中文 (Mandarin)"_s, [] { return std::make_unique<speech::TextEngine>(); });
-        game.start();
-        QElapsedTimer opening;
-        opening.start();
-        game.screens().show(u"Form2"_s);
         std::printf("animals scene opened with a %lld KB parent's index of lines that are no entry: %.3f s\n",
-                    qlonglong(garbled.size() / 1024), opening.nsecsElapsed() / 1e9);
-        game.screens().unloadAll();
+                    qlonglong(garbled.size() / 1024), animalsSceneSeconds(program, checked.path()));
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "speech/kws/CheckedSums.h"
+#include "support/FileKit.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -25,11 +26,7 @@ private:
 
     QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return testkit::writeFile(m_dir.filePath(name), bytes);
     }
 
     static QByteArray sumOf(const QByteArray &bytes)

@@ -6,10 +6,11 @@
 #include "core/VoiceOutput.h"
 #include "scenes/SceneForm.h"
 #include "help/Shell.h"
-#include "speech/audio/MicrophoneSource.h"
 #include "speech/kws/KeywordSpotterEngine.h"
 #include "speech/audio/VoiceClip.h"
+#include "support/FileKit.h"
 #include "support/GameFixture.h"
+#include "support/MicrophoneSpotter.h"
 #include "support/PrivatePulse.h"
 #include "support/SpeechKit.h"
 
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -102,12 +102,6 @@ private:
     QProcess m_player;
 };
 
-QByteArray fileContents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 // The game with its real recogniser on a private PulseAudio, whose microphone hears what is
@@ -125,14 +119,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        REQUIRE_SPEECH_PART(testkit::hasProgram(u"pulseaudio"_s) && testkit::hasProgram(u"pactl"_s)
-                                && testkit::hasProgram(u"paplay"_s),
-                            "PulseAudio is not installed: no microphone can be simulated");
         REQUIRE_SPEECH_PART(testkit::hasProgram(u"espeak-ng"_s), "espeak-ng is not installed");
         REQUIRE_SPEECH_PART(KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR)).complete(),
                             "the keyword model or the sherpa-onnx library is missing");
-        QString error;
-        REQUIRE_SPEECH_PART(m_pulse.start(&error), "PulseAudio cannot start here, so no microphone can be simulated");
+        REQUIRE_PRIVATE_PULSE(m_pulse);
         QVERIFY(m_pulse.plugMicrophone());
         qputenv("PULSE_SERVER", m_pulse.serverAddress().toLocal8Bit());
 
@@ -186,14 +176,8 @@ private Q_SLOTS:
         settings.sounds = warned;
         Game game(folder.folder(), settings, {boxes, shell, speaker});
         game.screens().setFullScreen(false);
-        const auto listening = std::make_shared<std::atomic<bool>>(false);
-        const KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR));
-        game.speech().installRecognizer(u"sherpa-onnx 中文"_s, [config, listening] {
-            auto mic = std::make_unique<MicrophoneSource>();
-            connect(mic.get(), &MicrophoneSource::listeningChanged, mic.get(),
-                    [listening](bool on) { *listening = on; }, Qt::DirectConnection);
-            return std::make_unique<KeywordSpotterEngine>(config, std::move(mic));
-        });
+        const auto listening = testkit::installMicrophoneSpotter(
+            game.speech(), KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR)));
         QSignalSpy smiles(&game.speech(), &SpeechService::heard);
         QSignalSpy puzzled(&game.speech(), &SpeechService::heardNothingKnown);
         if (!warned) {
@@ -248,14 +232,8 @@ private Q_SLOTS:
         Game game(folder.folder(), Settings{}, {boxes, shell, speaker});
         game.setVoiceOutput(warned ? static_cast<VoiceOutput *>(&loudspeaker) : &silent);
         game.screens().setFullScreen(false);
-        const auto listening = std::make_shared<std::atomic<bool>>(false);
-        const KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR));
-        game.speech().installRecognizer(u"sherpa-onnx 中文"_s, [config, listening] {
-            auto mic = std::make_unique<MicrophoneSource>();
-            connect(mic.get(), &MicrophoneSource::listeningChanged, mic.get(),
-                    [listening](bool on) { *listening = on; }, Qt::DirectConnection);
-            return std::make_unique<KeywordSpotterEngine>(config, std::move(mic));
-        });
+        const auto listening = testkit::installMicrophoneSpotter(
+            game.speech(), KeywordSpotterConfig::inFolder(QStringLiteral(PROGRAM_DIR)));
         QSignalSpy heard(&game.speech(), &SpeechService::heard);
         QSignalSpy puzzled(&game.speech(), &SpeechService::heardNothingKnown);
         game.start();
@@ -301,7 +279,7 @@ private Q_SLOTS:
         fixture.say(u"老虎"_s);
         fixture.click(u"Form2"_s, u"Item1"_s); // 狮子, clicked: the game cannot hear here
         fixture.say(u"返回"_s);                // no item: no line
-        const QList<QByteArray> lines = fileContents(fixture.game->practiceFile()).split('\n');
+        const QList<QByteArray> lines = testkit::fileContents(fixture.game->practiceFile()).split('\n');
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QByteArray(PracticeLog::Heading));
         QVERIFY2(lines[1].endsWith("\t动物\t老虎\tsaid"), lines[1].constData());

@@ -63,6 +63,22 @@ private:
             x += float(0.0005 * (random.generateDouble() * 2 - 1));
     }
 
+    // Pink noise: a weighted sum of three low passes of white noise.
+    static QList<float> pinkNoise(qsizetype count, quint32 seed)
+    {
+        QRandomGenerator random(seed);
+        double b0 = 0, b1 = 0, b2 = 0;
+        QList<float> noise(count);
+        for (float &n : noise) {
+            const double white = random.generateDouble() * 2 - 1;
+            b0 = 0.99765 * b0 + white * 0.0990460;
+            b1 = 0.96300 * b1 + white * 0.2965164;
+            b2 = 0.57000 * b2 + white * 1.0526913;
+            n = float(b0 + b1 + b2 + white * 0.1848);
+        }
+        return noise;
+    }
+
     // The gain that puts the talk that many dB under the word, on average.
     static double gainUnder(const QList<float> &word, const QList<float> &talk, double belowDb)
     {
@@ -453,17 +469,7 @@ private Q_SLOTS:
         const QList<float> word = spoken(u"lao3 hu3"_s);
         QList<float> sound = testkit::silence(3.0) + word + testkit::silence(1.5);
         const qsizetype wordEnd = qsizetype(3.0 * Rate) + word.size();
-        // Pink noise: a weighted sum of three low passes of white noise.
-        QRandomGenerator random(seed);
-        double b0 = 0, b1 = 0, b2 = 0;
-        QList<float> noise(sound.size());
-        for (float &n : noise) {
-            const double white = random.generateDouble() * 2 - 1;
-            b0 = 0.99765 * b0 + white * 0.0990460;
-            b1 = 0.96300 * b1 + white * 0.2965164;
-            b2 = 0.57000 * b2 + white * 1.0526913;
-            n = float(b0 + b1 + b2 + white * 0.1848);
-        }
+        const QList<float> noise = pinkNoise(sound.size(), seed);
         const double gain = std::sqrt(loudness::power(word.constData(), word.size())
                                       / loudness::power(noise.constData(), noise.size()))
             / std::pow(10.0, 30.0 / 20);
@@ -508,17 +514,7 @@ private Q_SLOTS:
         const KeywordList words = KeywordList::build(phrases, m_table.get(), m_model->tokens(), m_settings);
         const QList<float> word = spoken(u"mo2 tuo1 che1"_s, wordsPerMinute, voice);
         QList<float> sound = testkit::silence(0.5) + word + testkit::silence(1.2);
-        // Pink noise 5 dB under the word.
-        QRandomGenerator random(seed);
-        double b0 = 0, b1 = 0, b2 = 0;
-        QList<float> noise(sound.size());
-        for (float &n : noise) {
-            const double white = random.generateDouble() * 2 - 1;
-            b0 = 0.99765 * b0 + white * 0.0990460;
-            b1 = 0.96300 * b1 + white * 0.2965164;
-            b2 = 0.57000 * b2 + white * 1.0526913;
-            n = float(b0 + b1 + b2 + white * 0.1848);
-        }
+        const QList<float> noise = pinkNoise(sound.size(), seed);
         const double gain = gainUnder(word, noise, belowDb);
         for (qsizetype i = 0; i < sound.size(); ++i)
             sound[i] += float(gain * noise[i]);

@@ -4,6 +4,7 @@
 #include "speech/audio/MicrophoneSource.h"
 #include "speech/kws/KeywordSpotterEngine.h"
 #include "support/GameFixture.h"
+#include "support/MicrophoneSpotter.h"
 #include "support/PrivatePulse.h"
 #include "support/SpeechKit.h"
 
@@ -37,12 +38,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        REQUIRE_SPEECH_PART(testkit::hasProgram(u"pulseaudio"_s) && testkit::hasProgram(u"pactl"_s)
-                                && testkit::hasProgram(u"paplay"_s),
-                            "PulseAudio is not installed: no microphone can be simulated");
-        QString error;
-        const bool started = m_pulse.start(&error);
-        REQUIRE_SPEECH_PART(started, "PulseAudio cannot start here, so no microphone can be simulated");
+        REQUIRE_PRIVATE_PULSE(m_pulse);
         // Before the sound system is first looked for.
         qputenv("PULSE_SERVER", m_pulse.serverAddress().toLocal8Bit());
     }
@@ -98,15 +94,9 @@ private Q_SLOTS:
         REQUIRE_SPEECH_PART(testkit::hasProgram(u"espeak-ng"_s), "espeak-ng is not installed");
         QVERIFY(m_pulse.plugMicrophone());
 
-        // Told from the engine's thread, maybe after this test has returned.
-        const auto listening = std::make_shared<std::atomic<bool>>(false);
         GameFixture game(QStringList{});
-        game.game->speech().installRecognizer(u"sherpa-onnx 中文"_s, [config, listening] {
-            auto mic = std::make_unique<MicrophoneSource>();
-            connect(mic.get(), &MicrophoneSource::listeningChanged, mic.get(),
-                    [listening](bool on) { *listening = on; }, Qt::DirectConnection);
-            return std::make_unique<KeywordSpotterEngine>(config, std::move(mic));
-        });
+        // Told from the engine's thread, maybe after this test has returned.
+        const auto listening = testkit::installMicrophoneSpotter(game.game->speech(), config);
         game.game->start();
         // The model loads first, and slowly in a checked build on a busy machine.
         QTRY_VERIFY_WITH_TIMEOUT(*listening, 60000);

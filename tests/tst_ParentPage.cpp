@@ -8,6 +8,7 @@
 #include "scenes/SceneForm.h"
 #include "speech/audio/Recorder.h"
 #include "speech/audio/WavFileSource.h"
+#include "support/FileKit.h"
 #include "support/SpeechKit.h"
 #include "ui/ListeningSign.h"
 
@@ -36,12 +37,6 @@ public:
     void start() override {}
     void stop() override {}
 };
-
-QByteArray fileContents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -257,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(page()->week().total(), 3);
         clickButton(u"Clear"_s);
         QCOMPARE(page()->week().total(), 0);
-        QVERIFY(fileContents(m_game->game->practiceFile() + u".old"_s).contains("老虎\tsaid"));
+        QVERIFY(testkit::fileContents(m_game->game->practiceFile() + u".old"_s).contains("老虎\tsaid"));
     }
 
     // 录音: the count-in, the word trimmed and brought to the loudness, heard back, kept; then

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/PracticeLog.h"
+#include "support/FileKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,12 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void write(const QString &path, const QByteArray &bytes)
 {
@@ -50,7 +45,7 @@ private Q_SLOTS:
         const QDateTime when(QDate(2027, 1, 3), QTime(15, 14, 16), QTimeZone(3600));
         QVERIFY(log.append({when, u"动物"_s, u"老虎"_s, PracticeLog::Way::Said}));
         QVERIFY(log.append({when.addSecs(5), u"人造物品"_s, u"小汽车"_s, PracticeLog::Way::Clicked}));
-        QCOMPARE(contents(m_path), QByteArray("time\tscreen\tword\thow\n"
+        QCOMPARE(testkit::fileContents(m_path), QByteArray("time\tscreen\tword\thow\n"
                                               "2027-01-03T15:14:16+01:00\t动物\t老虎\tsaid\n"
                                               "2027-01-03T15:14:21+01:00\t人造物品\t小汽车\tclicked\n"));
         const PracticeLog::Reading reading = log.read();
@@ -66,7 +61,7 @@ private Q_SLOTS:
     {
         const PracticeLog log(m_path);
         QVERIFY(log.append({QDateTime::currentDateTime(), u"动\t物"_s, u"老\n虎"_s, PracticeLog::Way::Said}));
-        const QList<QByteArray> lines = contents(m_path).split('\n');
+        const QList<QByteArray> lines = testkit::fileContents(m_path).split('\n');
         QCOMPARE(lines[1].count('\t'), 3);
         QCOMPARE(log.read().entries.front().word, u"老 虎"_s);
     }
@@ -84,7 +79,7 @@ private Q_SLOTS:
         write(m_path, edited);
         const PracticeLog log(m_path);
         QVERIFY(log.append(u"植物"_s, u"苹果"_s, PracticeLog::Way::Said));
-        const QByteArray after = contents(m_path);
+        const QByteArray after = testkit::fileContents(m_path);
         QVERIFY(after.startsWith(QByteArray(edited + "\n")));
         const PracticeLog::Reading reading = log.read();
         QStringList words;
@@ -176,10 +171,10 @@ private Q_SLOTS:
     {
         const PracticeLog log(m_path);
         QVERIFY(log.append(u"动物"_s, u"老虎"_s, PracticeLog::Way::Said));
-        const QByteArray before = contents(m_path);
+        const QByteArray before = testkit::fileContents(m_path);
         QVERIFY(log.clear());
         QVERIFY(log.read().entries.isEmpty());
-        QCOMPARE(contents(m_path + u".old"_s), before);
+        QCOMPARE(testkit::fileContents(m_path + u".old"_s), before);
         QVERIFY(log.append(u"动物"_s, u"狮子"_s, PracticeLog::Way::Said));
         QCOMPARE(log.read().entries.size(), 1);
     }

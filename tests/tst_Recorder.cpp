@@ -134,11 +134,8 @@ private Q_SLOTS:
     // and after it is cut away.
     void recordsAPlayedClipFromTheMicrophone()
     {
-        REQUIRE_SPEECH_PART(testkit::hasProgram(u"pulseaudio"_s) && testkit::hasProgram(u"paplay"_s),
-                            "PulseAudio is not installed: no microphone can be simulated");
         PrivatePulse pulse;
-        QString error;
-        REQUIRE_SPEECH_PART(pulse.start(&error), "PulseAudio cannot start here, so no microphone can be simulated");
+        REQUIRE_PRIVATE_PULSE(pulse);
         QVERIFY(pulse.plugMicrophone(48000, 2));
         qputenv("PULSE_SERVER", pulse.serverAddress().toLocal8Bit());
 

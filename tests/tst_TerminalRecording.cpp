@@ -53,12 +53,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        REQUIRE_SPEECH_PART(testkit::hasProgram(u"pulseaudio"_s) && testkit::hasProgram(u"pactl"_s)
-                                && testkit::hasProgram(u"paplay"_s),
-                            "PulseAudio is not installed: no microphone can be simulated");
+        REQUIRE_PRIVATE_PULSE(m_pulse);
         REQUIRE_SPEECH_PART(testkit::hasProgram(u"espeak-ng"_s), "espeak-ng is not installed");
-        QString error;
-        REQUIRE_SPEECH_PART(m_pulse.start(&error), "PulseAudio cannot start here, so no microphone can be simulated");
         m_word = m_dir.filePath(u"said.wav"_s);
         testkit::writeWav(m_word, testkit::silence(0.3) + testkit::synthesize(u"lao3 hu3"_s) + testkit::silence(2));
     }

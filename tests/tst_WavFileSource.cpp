@@ -3,6 +3,7 @@
 
 #include "speech/audio/WavFile.h"
 #include "speech/audio/WavFileSource.h"
+#include "support/FileKit.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -115,11 +116,7 @@ private:
 
     QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write a fixture");
-        return path;
+        return testkit::writeFile(m_dir.filePath(name), bytes);
     }
 
 private Q_SLOTS:

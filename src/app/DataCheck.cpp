@@ -171,7 +171,6 @@ ParsedIndex parseIndex(const ProgramFolder &folder)
         line.start = start;
         line.end = end;
         const QStringView content = QStringView(text).mid(start, end - start).trimmed();
-        const QString where = u"第 %1 行"_s.arg(number);
         if (content.isEmpty()) {
             line.kind = IndexLine::Kind::Blank;
         } else if (content.startsWith(u';') || content.startsWith(u'#') || content.startsWith(u"//")) {
@@ -204,7 +203,7 @@ ParsedIndex parseIndex(const ProgramFolder &folder)
                         index.problems << DataProblem{
                             index.path, number,
                             u"“%1”有两个条目（第 %2 行和%3）：游戏只用前一个，孩子看到的是 999/%4 的图片"_s.arg(entry.words)
-                                .arg(*first).arg(where, index.entries.at(index.entryOfLine.value(*first - 1)).folder),
+                                .arg(*first).arg(u"第 %1 行"_s.arg(number), index.entries.at(index.entryOfLine.value(*first - 1)).folder),
                             u"twice:"_s + entry.words};
                     } else {
                         firstEntryOfWords.insert(entry.words, number);

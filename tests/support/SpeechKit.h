@@ -36,3 +36,15 @@ bool hasProgram(const QString &name);
         if (!(present))                                                                           \
             QFAIL(what);                                                                          \
     } while (false)
+
+// Starts that PrivatePulse, or fails the test: without it no microphone can be simulated.
+#define REQUIRE_PRIVATE_PULSE(pulse)                                                              \
+    do {                                                                                          \
+        REQUIRE_SPEECH_PART(testkit::hasProgram(QStringLiteral("pulseaudio"))                     \
+                                && testkit::hasProgram(QStringLiteral("pactl"))                   \
+                                && testkit::hasProgram(QStringLiteral("paplay")),                 \
+                            "PulseAudio is not installed: no microphone can be simulated");       \
+        QString pulseError;                                                                       \
+        REQUIRE_SPEECH_PART((pulse).start(&pulseError),                                           \
+                            "PulseAudio cannot start here, so no microphone can be simulated");   \
+    } while (false)

@@ -4,6 +4,7 @@
 #include "VoiceClip.h"
 
 #include "Resampler.h"
+#include "SoundFile.h"
 #include "speech/Loudness.h"
 #include "speech/Samples.h"
 
@@ -24,12 +25,6 @@ using namespace Qt::StringLiterals;
 namespace speech::voice {
 
 namespace {
-
-struct CloseSoundFile
-{
-    void operator()(SNDFILE *file) const { sf_close(file); }
-};
-using SoundFile = std::unique_ptr<SNDFILE, CloseSoundFile>;
 
 constexpr int FrameMs = 10;
 constexpr int FrameSamples = Rate * FrameMs / 1000;

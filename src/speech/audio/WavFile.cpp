@@ -4,6 +4,7 @@
 #include "WavFile.h"
 
 #include "Resampler.h"
+#include "SoundFile.h"
 #include "speech/AudioSource.h"
 #include "speech/Samples.h"
 
@@ -18,12 +19,6 @@ using namespace Qt::StringLiterals;
 namespace speech::wav {
 
 namespace {
-
-struct CloseSoundFile
-{
-    void operator()(SNDFILE *file) const { sf_close(file); }
-};
-using SoundFile = std::unique_ptr<SNDFILE, CloseSoundFile>;
 
 bool isPlainWav(const SF_INFO &info)
 {

@@ -760,7 +760,8 @@ double KeywordDecoder::VoiceActivity::loudestSince(qint64 frame) const
     return loudest;
 }
 
-int KeywordDecoder::VoiceActivity::risenFramesSince(qint64 frame, double riseDb) const
+template<typename Counts>
+int KeywordDecoder::VoiceActivity::framesSince(qint64 frame, Counts counts) const
 {
     const qint64 back = m_frames - std::max<qint64>(frame, 0);
     if (back <= 0)
@@ -768,28 +769,26 @@ int KeywordDecoder::VoiceActivity::risenFramesSince(qint64 frame, double riseDb)
     const auto size = qsizetype(m_recent.size());
     const qsizetype from = size - qsizetype(std::min<qint64>(back, size));
     double quietest = m_recent[from].db;
-    int risen = 0;
+    int counted = 0;
     for (qsizetype i = from; i < size; ++i) {
         quietest = std::min(quietest, double(m_recent[i].db));
-        risen += m_recent[i].db > quietest + riseDb && m_recent[i].db > m_floorDb + riseDb ? 1 : 0;
+        counted += counts(m_recent[i], quietest) ? 1 : 0;
     }
-    return risen;
+    return counted;
+}
+
+int KeywordDecoder::VoiceActivity::risenFramesSince(qint64 frame, double riseDb) const
+{
+    return framesSince(frame, [this, riseDb](const Loudness &f, double quietest) {
+        return f.db > quietest + riseDb && f.db > m_floorDb + riseDb;
+    });
 }
 
 int KeywordDecoder::VoiceActivity::risenSpeechFramesSince(qint64 frame, std::optional<double> atLeastDb) const
 {
-    const qint64 back = m_frames - std::max<qint64>(frame, 0);
-    if (back <= 0)
-        return 0;
-    const auto size = qsizetype(m_recent.size());
-    const qsizetype from = size - qsizetype(std::min<qint64>(back, size));
-    double quietest = m_recent[from].db;
-    int risen = 0;
-    for (qsizetype i = from; i < size; ++i) {
-        quietest = std::min(quietest, double(m_recent[i].db));
-        risen += m_recent[i].speech && m_recent[i].db > quietest + DipDb && m_recent[i].db >= atLeastDb.value_or(-120) ? 1 : 0;
-    }
-    return risen;
+    return framesSince(frame, [atLeastDb](const Loudness &f, double quietest) {
+        return f.speech && f.db > quietest + DipDb && f.db >= atLeastDb.value_or(-120);
+    });
 }
 
 KeywordDecoder::VoiceActivity::Findings KeywordDecoder::VoiceActivity::skip(qsizetype count)

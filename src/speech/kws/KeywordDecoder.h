@@ -185,6 +185,10 @@ private:
         void quietFrame(Findings &findings);
         // One frame of that loudness: speech or not, down at the background or not.
         void step(double db, bool speech, bool down, Findings &findings);
+        // The frames since that frame (within the last seconds) that count, each judged with
+        // the quietest frame from there up to it.
+        template<typename Counts>
+        int framesSince(qint64 frame, Counts counts) const;
         int m_pauseFrames;
         bool m_louderRoom; // the rules of that name
         bool m_roomSwing;
