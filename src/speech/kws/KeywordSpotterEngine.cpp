@@ -344,13 +344,6 @@ KeywordSpotterEngine::KeywordSpotterEngine(const KeywordSpotterConfig &config, s
                                            QObject *parent)
     : SpeechEngine(parent), m_worker(new Worker(this, config))
 {
-#ifdef __GLIBC__
-    // Every thread that loads or decodes a model would get a heap of its own, each holding
-    // on to what its loading freed: the listening game's peak was 141 MB so, 135 MB with the
-    // threads sharing one besides the screens' (and the same time to hearing).
-    static const bool arenasShared = [] { return mallopt(M_ARENA_MAX, 2) == 1; }();
-    Q_UNUSED(arenasShared);
-#endif
     m_thread.setObjectName(u"keyword spotter"_s);
     m_worker->moveToThread(&m_thread);
     AudioSource *s = source.release();
