@@ -42,6 +42,9 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -366,6 +369,9 @@ int probeIdle(const KeywordSpotterConfig &config, const QString &programDir, dou
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2); // as the game's main() does, for the same memory figures
+#endif
     // The off-screen platform says so each time a screen is raised; nothing else is dropped.
     static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {

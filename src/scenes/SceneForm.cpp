@@ -86,6 +86,7 @@ void SceneForm::updateItemHotAreas()
             highlight->setPicture(brushface::highlight(backgroundPiece(ground), row.spoken, row.area.translated(-ground.topLeft())));
         }
     }
+    releaseBackgroundPieces();
 }
 
 void SceneForm::Form_Unload()

@@ -86,6 +86,9 @@ protected:
     // A piece of the background, in stage units, with as many pixels as the build drew it
     // with (twice the units where it could), for pictures drawn over it.
     QPixmap backgroundPiece(const QRect &stageRect) const;
+    // Lets go of the twice as large background read for the pieces (13 MB); a piece asked
+    // for later reads it again.
+    void releaseBackgroundPieces() const { m_backgroundTwice.reset(); }
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

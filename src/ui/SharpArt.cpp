@@ -59,6 +59,22 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
                 base = &twice;
         }
         const bool sharpEnough = base != &picture && ratio < TwiceIsEnough;
+        if (sharpEnough) {
+            // Scaled once to the screen's pixels, as the painter would, and kept so, instead of
+            // the twice as large picture (13 MB a background) scaled again at every paint.
+            QPixmap scaled(pixels);
+            scaled.fill(Qt::transparent);
+            QPainter scaler(&scaled);
+            scaler.setRenderHint(QPainter::SmoothPixmapTransform);
+            scaler.drawPixmap(QRectF(scaled.rect()), *base, QRectF(base->rect()));
+            scaler.end();
+            if (m_done.size() >= KeptDrawings)
+                m_done.clear();
+            const QPixmap &done = *m_done.insert(key, scaled);
+            m_twice.remove(name);
+            painter.drawPixmap(target, done, QRectF(done.rect()));
+            return;
+        }
         if (!sharpEnough && !m_pending.contains(key) && !m_failed.contains(key)) {
             request(key, pixels);
             // The other screens will want their backgrounds at this size too: they are drawn
@@ -122,6 +138,7 @@ void SharpArt::request(const Key &key, QSize pixels)
             if (m_done.size() >= KeptDrawings)
                 m_done.clear();
             m_done.insert(key, QPixmap::fromImage(*image));
+            m_twice.remove(key.first); // the stand-in is not needed any more
             for (const QPointer<QWidget> &w : m_waiting.take(key.first)) {
                 if (w)
                     w->update();

@@ -6,6 +6,7 @@
 #include "KeywordDecoder.h"
 #include "KeywordList.h"
 #include "PinyinTable.h"
+#include "core/DataFile.h"
 #include "core/NoticeFilter.h"
 #include "speech/Loudness.h"
 #include "speech/SpeechLog.h"
@@ -14,7 +15,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -95,6 +98,45 @@ public:
         });
     }
 
+    // The whole pinyin table takes some 20 MB once parsed, and a screen says a few dozen
+    // words: each list of words gets a table of just the lines whose characters it has, cut
+    // from the file's text (some milliseconds). Null where the file cannot be read or has no
+    // readings at all, as the whole table would be.
+    std::unique_ptr<const PinyinTable> tableFor(const QList<PhraseEntry> &phrases) const
+    {
+        const DataFile::Contents file = DataFile::read(m_config.pinyinTable, PinyinTable::MaxFileBytes);
+        if (!file.ok())
+            return nullptr;
+        // Digits are read as numerals.
+        QSet<char32_t> said{U'零', U'一', U'二', U'三', U'四', U'五', U'六', U'七', U'八', U'九'};
+        for (const PhraseEntry &p : phrases) {
+            for (const char32_t c : p.text.toUcs4())
+                said.insert(c);
+        }
+        QByteArray kept;
+        bool readings = false;
+        const QByteArrayView text(file.bytes);
+        for (qsizetype at = 0, end = 0; at < text.size(); at = end + 1) {
+            end = text.indexOf('\n', at);
+            if (end < 0)
+                end = text.size();
+            const QByteArrayView line = text.sliced(at, end - at);
+            // "c<TAB>字<TAB>readings" or "w<TAB>词语<TAB>bases<TAB>weight"
+            if (line.size() < 3 || line[1] != '\t' || (line[0] != 'c' && line[0] != 'w'))
+                continue;
+            readings = readings || line[0] == 'c';
+            const qsizetype tab = line.indexOf('\t', 2);
+            if (tab < 0)
+                continue;
+            const QList<uint> chars = QString::fromUtf8(line.sliced(2, tab - 2)).toUcs4();
+            if (std::all_of(chars.cbegin(), chars.cend(), [&](uint c) { return said.contains(c); }))
+                kept.append(line).append('\n');
+        }
+        if (!readings)
+            return nullptr;
+        return std::make_unique<const PinyinTable>(PinyinTable::parse(kept));
+    }
+
     // Loading a model reads and converts it in buffers that are freed again; the allocator
     // keeps them unless told (about 13 MB of the listening game's 150).
     static void releaseLoadingMemory()
@@ -110,15 +152,9 @@ public:
         if (!m_decoder || (phrases == m_phrases && m_decoder->hasKeywords()))
             return;
         m_phrases = phrases;
-        if (!m_tableTried) {
-            m_tableTried = true;
-            try {
-                m_table = PinyinTable::load(m_config.pinyinTable);
-            } catch (const SpeechError &) {
-                // The keyword list names the words that cannot be said without it.
-            }
-        }
-        const KeywordList keywords = KeywordList::build(phrases, m_table.get(), m_model->tokens(), m_config.settings);
+        // The keyword list names the words that cannot be said without a table.
+        const std::unique_ptr<const PinyinTable> table = tableFor(phrases);
+        const KeywordList keywords = KeywordList::build(phrases, table.get(), m_model->tokens(), m_config.settings);
         // One note for every word that cannot be said, not one per word.
         if (!keywords.problems().isEmpty())
             report(keywords.problems().join(u'\n'));
@@ -290,8 +326,6 @@ private:
     Level m_level{m_engine};
     KeywordSpotterConfig m_config;
     std::shared_ptr<SpotterModel> m_model;
-    std::shared_ptr<const PinyinTable> m_table;
-    bool m_tableTried = false;
     std::unique_ptr<KeywordDecoder> m_decoder;
     QList<PhraseEntry> m_phrases;
     QString m_deafBecause; // why nothing can be heard now; empty while it can, or may soon
@@ -310,13 +344,6 @@ KeywordSpotterEngine::KeywordSpotterEngine(const KeywordSpotterConfig &config, s
                                            QObject *parent)
     : SpeechEngine(parent), m_worker(new Worker(this, config))
 {
-#ifdef __GLIBC__
-    // Every thread that loads or decodes a model would get a heap of its own, each holding
-    // on to what its loading freed: the listening game's peak was 141 MB so, 135 MB with the
-    // threads sharing one besides the screens' (and the same time to hearing).
-    static const bool arenasShared = [] { return mallopt(M_ARENA_MAX, 2) == 1; }();
-    Q_UNUSED(arenasShared);
-#endif
     m_thread.setObjectName(u"keyword spotter"_s);
     m_worker->moveToThread(&m_thread);
     AudioSource *s = source.release();
