@@ -26,8 +26,6 @@ Q_LOGGING_CATEGORY(lcArt, "miraduoka.art", QtInfoMsg)
 constexpr qreal CloseEnough = 0.03;
 // A picture drawn at twice its size is sharp enough shown at up to this.
 constexpr qreal TwiceIsEnough = 2.1;
-// A handful of screens' sizes of each picture is all a game sees.
-constexpr int KeptDrawings = 48;
 } // namespace
 
 SharpArt &SharpArt::instance()
@@ -35,6 +33,14 @@ SharpArt &SharpArt::instance()
     // Never destroyed: a drawing still under way when the game ends may report to it.
     static SharpArt *art = new SharpArt;
     return *art;
+}
+
+const QPixmap &SharpArt::keep(const Key &key, const QPixmap &drawing)
+{
+    // The game shows each picture at one size at a time: a window a parent resizes must not
+    // leave a full-screen drawing behind for every width it passed through.
+    m_done.removeIf([&](const auto &kept) { return kept.key().first == key.first; });
+    return *m_done.insert(key, drawing);
 }
 
 void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name, const QPixmap &picture,
@@ -68,9 +74,7 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
             scaler.setRenderHint(QPainter::SmoothPixmapTransform);
             scaler.drawPixmap(QRectF(scaled.rect()), *base, QRectF(base->rect()));
             scaler.end();
-            if (m_done.size() >= KeptDrawings)
-                m_done.clear();
-            const QPixmap &done = *m_done.insert(key, scaled);
+            const QPixmap &done = keep(key, scaled);
             m_twice.remove(name);
             painter.drawPixmap(target, done, QRectF(done.rect()));
             return;
@@ -135,9 +139,7 @@ void SharpArt::request(const Key &key, QSize pixels)
                 m_failed.insert(key);
                 return;
             }
-            if (m_done.size() >= KeptDrawings)
-                m_done.clear();
-            m_done.insert(key, QPixmap::fromImage(*image));
+            keep(key, QPixmap::fromImage(*image));
             m_twice.remove(key.first); // the stand-in is not needed any more
             for (const QPointer<QWidget> &w : m_waiting.take(key.first)) {
                 if (w)

@@ -37,6 +37,8 @@ Q_SIGNALS:
 private:
     using Key = QPair<QString, int>; // name and width in pixels
     void request(const Key &key, QSize pixels);
+    // Keeps a drawing at its size, in place of the same picture at any other size.
+    const QPixmap &keep(const Key &key, const QPixmap &drawing);
     const QPixmap &twiceAsLarge(const QString &name);
 
     QHash<Key, QPixmap> m_done;
