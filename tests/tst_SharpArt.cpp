@@ -74,6 +74,17 @@ private Q_SLOTS:
         QVERIFY2(edges(sharp) > edges(soft) * 1.1, qPrintable(u"%1 %2"_s.arg(edges(sharp)).arg(edges(soft))));
     }
 
+    // A small screen (1024 x 600 shows the stage at 0.78) gets the picture made smaller, at
+    // once: drawing every background again from its drawing took the game past 180 MB.
+    void smallerFromThePictureItself()
+    {
+        const QPixmap picture(u":/art/form3_background.jpg"_s);
+        const QImage small = drawn(u"form3_background.jpg"_s, picture, 0.78125);
+        QVERIFY(!SharpArt::instance().isPending());
+        QCOMPARE(small.size(), (QSizeF(picture.size()) * 0.78125).toSize());
+        QVERIFY(difference(small, drawn(QString(), picture, 0.78125)) < 2);
+    }
+
     // Larger than that, the drawing is rendered again at the screen's pixels, off the screen's
     // thread; meanwhile the picture is drawn scaled.
     void largerFromItsDrawing()

@@ -64,7 +64,10 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
             if (!twice.isNull())
                 base = &twice;
         }
-        const bool sharpEnough = base != &picture && ratio < TwiceIsEnough;
+        // Made smaller, the picture itself is as sharp as the screen can show. (Drawn again
+        // from the drawing instead, each screen's background with its soft shadows took the
+        // game to 185-218 MB on a 1280 x 720 or 1024 x 600 screen.)
+        const bool sharpEnough = ratio < 1 || (base != &picture && ratio < TwiceIsEnough);
         if (sharpEnough) {
             // Scaled once to the screen's pixels, as the painter would, and kept so, instead of
             // the twice as large picture (13 MB a background) scaled again at every paint.
