@@ -57,7 +57,7 @@ public:
     static constexpr int LoadingMs = 20000;
     // Pictures a second while something moves; none at all while it cannot hear.
     static constexpr int FramesPerSecond = 25;
-    static constexpr int BreathingFramesPerSecond = 8;
+    static constexpr int BreathingFramesPerSecond = 4;
     // How far the face grows, at most, from its rest: as far as its area allows, up to this.
     static constexpr qreal LargestScale = 2.2;
 
