@@ -439,6 +439,7 @@ int main(int argc, char **argv)
     const QCommandLineOption without(u"without"_s, u"Rules switched off, by name, comma-separated (%1)."_s.arg(
         [] { QStringList n; for (Rule r : allRules()) n << ruleName(r); return n.join(u", "_s); }()), u"rules"_s);
     const QCommandLineOption vadThreshold(u"vad-threshold"_s, u"Speech probability of the second way's detector."_s, u"p"_s);
+    const QCommandLineOption lowered(u"lowered"_s, u"The lowered voice: shift, tempo, syllables besides the word, quiet before (ms), lowest pitch (Hz); e.g. -600,1.2,2,1500,220 (0: not heard again)."_s, u"cents,..."_s);
     const QCommandLineOption endSilence(u"end-silence"_s, u"Quiet that ends the second way's stretch of speech."_s, u"ms"_s);
     const QCommandLineOption mostBefore(u"most-before"_s, u"Most syllables before a word in the second way."_s, u"n"_s);
     const QCommandLineOption mostAfter(u"most-after"_s, u"Most syllables after a word in the second way."_s, u"n"_s);
@@ -448,7 +449,7 @@ int main(int argc, char **argv)
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
-                    idleSeconds, probe, startRuns, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, without, vadThreshold, endSilence, mostBefore, mostAfter, quietGain, quietRelease, shortClips,
+                    idleSeconds, probe, startRuns, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, without, vadThreshold, endSilence, mostBefore, mostAfter, quietGain, quietRelease, shortClips, lowered,
                     verbose, showKeywords});
     cli.process(app);
 
@@ -464,6 +465,18 @@ int main(int argc, char **argv)
     if (cli.isSet(pause)) s.pauseMs = cli.value(pause).toInt();
     if (cli.isSet(margin)) s.flushMarginMs = cli.value(margin).toInt();
     if (cli.isSet(vadThreshold)) s.transcript.vadThreshold = cli.value(vadThreshold).toFloat();
+    if (cli.isSet(lowered)) {
+        const QStringList parts = cli.value(lowered).split(u',');
+        s.transcript.loweredCents = parts.value(0).toDouble();
+        if (parts.size() > 1)
+            s.transcript.loweredTempo = parts.value(1).toDouble();
+        if (parts.size() > 2)
+            s.transcript.loweredMostBesides = parts.value(2).toInt();
+        if (parts.size() > 3)
+            s.transcript.loweredQuietBeforeMs = parts.value(3).toInt();
+        if (parts.size() > 4)
+            s.transcript.loweredFromHz = parts.value(4).toDouble();
+    }
     if (cli.isSet(endSilence)) s.transcript.endSilenceMs = cli.value(endSilence).toInt();
     if (cli.isSet(mostBefore)) s.transcript.mostBefore = cli.value(mostBefore).toInt();
     if (cli.isSet(mostAfter)) s.transcript.mostAfter = cli.value(mostAfter).toInt();

@@ -4,6 +4,7 @@
 #include "speech/Loudness.h"
 #include "speech/SpeechError.h"
 #include "speech/kws/KeywordDecoder.h"
+#include "speech/audio/VoiceShift.h"
 #include "speech/kws/KeywordList.h"
 #include "speech/kws/PinyinTable.h"
 #include "support/SpeechKit.h"
@@ -293,6 +294,44 @@ private Q_SLOTS:
             drops << d.text();
         QCOMPARE(drops, QStringList{});
         QCOMPARE(words, QStringList{u"老虎"_s});
+    }
+
+    // A child's high, slow voice that neither the spotter nor the second way hears is heard
+    // once more, lowered and quickened, with the same rules; switched off, it is not. A
+    // grown-up's voice is not heard again (the spotter has heard it as it is).
+    void hearsAChildsHighVoiceLowered_data()
+    {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<double>("cents"); // how far above the voice a child speaks
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("a child's 动物") << u"dong4 wu4"_s << u"f2"_s << 700.0 << QStringList{u"动物"_s};
+        QTest::newRow("a child's 帮助") << u"bang1 zhu4"_s << u"f4"_s << 700.0 << QStringList{u"帮助"_s};
+        QTest::newRow("a man's voice, a little higher") << u"lao3 hu3"_s << u"m1"_s << 500.0 << QStringList{};
+    }
+    void hearsAChildsHighVoiceLowered()
+    {
+        QFETCH(QString, said);
+        QFETCH(QString, voice);
+        QFETCH(double, cents);
+        QFETCH(QStringList, heard);
+        const QList<float> sound = testkit::silence(0.3) + shiftedVoice(spoken(said, 120, voice), cents, 0.9)
+            + testkit::silence(1.2);
+        const auto hearWith = [&](const SpotterSettings &settings) {
+            KeywordDecoder decoder(m_model, settings, m_transcriber);
+            if (!decoder.setKeywords(gameWords()))
+                qFatal("the spotter refused the game's words");
+            QStringList words;
+            for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+                if (e.kind == KeywordDecoder::Event::Heard)
+                    words << e.text;
+            }
+            return words;
+        };
+        QCOMPARE(hearWith(m_settings), heard);
+        SpotterSettings without = m_settings;
+        QVERIFY(without.rules.switchOff(u"lowered-voice"_s));
+        QCOMPARE(hearWith(without), QStringList{});
     }
 
     // Rules are switched by their names; a name that is no rule's switches nothing.

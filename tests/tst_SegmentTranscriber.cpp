@@ -105,15 +105,25 @@ private Q_SLOTS:
         QTest::addColumn<double>("aboveDb");
         QTest::addColumn<QString>("without"); // rules switched off
         QTest::addColumn<QString>("keptOutBy"); // empty: let in
-
-        QTest::newRow("after quiet, clear of the room") << 1.0 << 30.0 << QString() << QString();
-        QTest::newRow("right after other talk") << 0.3 << 30.0 << QString() << u"quiet-before"_s;
-        QTest::newRow("right after other talk, rule off") << 0.3 << 30.0 << u"quiet-before"_s << QString();
-        QTest::newRow("over a loud background") << 1.0 << 6.0 << QString() << u"stand-above"_s;
-        QTest::newRow("over a loud background, rule off") << 1.0 << 6.0 << u"stand-above"_s << QString();
-        QTest::newRow("both, one rule off") << 0.3 << 6.0 << u"quiet-before"_s << u"stand-above"_s;
+        QTest::addColumn<bool>("startsWithVoice"); // a recording whose first sound is the voice
+        QTest::addColumn<bool>("heardLowered");    // the spotter's word in the lowered voice
+        const auto row = [](const char *name, double quiet, double above, const QString &without, const QString &kept,
+                            bool startsWithVoice = false, bool lowered = false) {
+            QTest::newRow(name) << quiet << above << without << kept << startsWithVoice << lowered;
+        };
+        row("after quiet, clear of the room", 1.0, 30.0, QString(), QString());
+        row("right after other talk", 0.3, 30.0, QString(), u"quiet-before"_s);
+        row("right after other talk, rule off", 0.3, 30.0, u"quiet-before"_s, QString());
+        row("over a loud background", 1.0, 6.0, QString(), u"stand-above"_s);
+        row("over a loud background, rule off", 1.0, 6.0, u"stand-above"_s, QString());
+        row("both, one rule off", 0.3, 6.0, u"quiet-before"_s, u"stand-above"_s);
         // A recording of one word: the input's start is no talk before it.
-        QTest::newRow("the input's first stretch, soon after its start") << -0.3 << 30.0 << QString() << QString();
+        row("the input's first stretch, soon after its start", -0.3, 30.0, QString(), QString());
+        // A recording that begins with the voice: its own start is all there is "before" it.
+        // The spotter's word in the lowered voice is let in; the transcript's is not.
+        row("a recording beginning with the voice", -0.01, 0.0, QString(), u"stand-above"_s, true);
+        row("a recording beginning with the voice, heard lowered", -0.01, 0.0, QString(), QString(), true, true);
+        row("over a loud background, heard lowered", 1.0, 6.0, QString(), u"stand-above"_s, false, true);
     }
     void keepsOutStretchesAmidOtherSound()
     {
@@ -121,14 +131,17 @@ private Q_SLOTS:
         QFETCH(double, aboveDb);
         QFETCH(QString, without);
         QFETCH(QString, keptOutBy);
+        QFETCH(bool, startsWithVoice);
+        QFETCH(bool, heardLowered);
         SegmentTranscriber::Segment segment;
         // Negative: the first stretch since the input began.
         segment.quietBefore = qint64(std::abs(quietBefore) * 16000);
         segment.first = quietBefore < 0;
         segment.aboveBeforeDb = aboveDb;
+        segment.roomHeard = !startsWithVoice;
         RuleSwitches rules;
         QVERIFY(rules.switchOff(without));
-        const auto kept = SegmentTranscriber::keptOut(segment, m_settings, rules);
+        const auto kept = SegmentTranscriber::keptOut(segment, m_settings, rules, heardLowered);
         QCOMPARE(kept ? ruleName(kept->first) : QString(), keptOutBy);
         if (kept)
             QVERIFY(!kept->second.isEmpty());

@@ -12,7 +12,7 @@ namespace speech {
 
 namespace {
 
-constexpr std::array<std::pair<Rule, const char16_t *>, 13> Names{{
+constexpr std::array<std::pair<Rule, const char16_t *>, 14> Names{{
     {Rule::Lead, u"lead"},
     {Rule::StopBeforeLead, u"stop-before-lead"},
     {Rule::LongestTurn, u"longest-turn"},
@@ -26,6 +26,7 @@ constexpr std::array<std::pair<Rule, const char16_t *>, 13> Names{{
     {Rule::SecondWay, u"second-way"},
     {Rule::QuietBefore, u"quiet-before"},
     {Rule::StandAbove, u"stand-above"},
+    {Rule::LoweredVoice, u"lowered-voice"},
 }};
 
 } // namespace

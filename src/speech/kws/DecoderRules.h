@@ -31,6 +31,7 @@ enum class Rule {
     SecondWay,     // "second-way": a word the spotter missed, heard by the unbiased recogniser
     QuietBefore,   // "quiet-before": the second way hears a stretch only after quiet
     StandAbove,    // "stand-above": ...and only where the voice stands above the sound before it
+    LoweredVoice,  // "lowered-voice": a short stretch nobody heard a word in, heard again lowered
 };
 
 // The rules, in the order the decoder applies them.

@@ -3,6 +3,8 @@
 
 #include "KeywordDecoder.h"
 
+#include "speech/audio/VoiceShift.h"
+
 #include "ModelFiles.h"
 #include "SpotterTrial.h"
 #include "speech/AudioSource.h"
@@ -306,6 +308,25 @@ QList<KeywordDecoder::Event> KeywordDecoder::accept(const float *samples, qsizet
     QList<Event> events;
     if (!m_stream || count <= 0)
         return events;
+    static const double warp = qEnvironmentVariableIsSet("MIRADUOKA_WARP") ? qEnvironmentVariable("MIRADUOKA_WARP").toDouble() : 1.0;
+    std::vector<float> out;
+    if (warp != 1.0) {
+        static thread_local float last = 0;
+        static thread_local double pos = 0;
+        out.reserve(size_t(double(count) * warp) + 4);
+        while (pos < double(count - 1)) {
+            const qsizetype i = qsizetype(std::floor(pos));
+            const double f = pos - double(i);
+            const float a = i < 0 ? last : samples[i];
+            const float b = samples[i + 1];
+            out.push_back(float(a + (b - a) * f));
+            pos += 1.0 / warp;
+        }
+        pos -= double(count);
+        last = samples[count - 1];
+        samples = out.data();
+        count = qsizetype(out.size());
+    }
     while (count > 0) {
         // A microphone's usual piece at most: the spotter's findings are weighed against what
         // the voice detector has heard up to them, and a long piece (the microphone catching
@@ -379,19 +400,83 @@ void KeywordDecoder::considerSegment(const SegmentTranscriber::Segment &segment,
     // Only where the spotter took nothing: it hears a word it was told of better.
     if (m_lastTakenAt >= segment.start)
         return;
-    const std::optional<QString> tag = SegmentTranscriber::wordIn(segment, m_syllableWords, m_settings.transcript);
+    std::optional<QString> tag = SegmentTranscriber::wordIn(segment, m_syllableWords, m_settings.transcript);
+    const bool heardLowered = !tag && m_settings.rules.on(Rule::LoweredVoice) && m_settings.transcript.loweredCents != 0;
+    if (heardLowered)
+        tag = loweredVoiceWord(segment);
     // A tag shared by homophones names no single phrase.
     const std::optional<QString> phrase = tag ? m_keywords.phraseFor(*tag) : std::nullopt;
     if (!phrase)
         return;
-    if (const auto kept = SegmentTranscriber::keptOut(segment, m_settings.transcript, m_settings.rules)) {
+    if (const auto kept = SegmentTranscriber::keptOut(segment, m_settings.transcript, m_settings.rules, heardLowered)) {
         drop(kept->first, *phrase, kept->second);
         return;
     }
+    if (heardLowered)
+        qCDebug(lcSpeech).noquote() << u"%1 heard in the lowered voice"_s.arg(*phrase);
     m_voice.keywordHeard();
     // The spotter finds a word up to half a second after it: this one is not heard twice.
     m_spotterDeafUntil = m_samplesTaken + AudioSource::SampleRate * 3 / 5;
     takeEvent(Event{Event::Heard, *phrase, m_samplesTaken, true}, events);
+}
+
+std::optional<QString> KeywordDecoder::loweredVoiceWord(const SegmentTranscriber::Segment &segment)
+{
+    const TranscriptSettings &t = m_settings.transcript;
+    // A child's turn after quiet (a television's next phrase comes sooner), in a child's
+    // high voice (a grown-up's the spotter has heard as it is).
+    if (segment.sound.isEmpty()
+        || (!segment.first && segment.quietBefore * 1000 / AudioSource::SampleRate < t.loweredQuietBeforeMs)
+        || (t.loweredFromHz > 0 && voicePitchHz(segment.sound) < t.loweredFromHz))
+        return std::nullopt;
+    const QList<float> lowered = shiftedVoice(segment.sound, t.loweredCents, t.loweredTempo);
+    if (lowered.isEmpty())
+        return std::nullopt;
+    const SherpaOnnxApi &api = m_model->api();
+    const QByteArray text = m_keywords.text();
+    QMutexLocker lock(&m_model->decodeLock());
+    const SherpaOnnxOnlineStream *stream = nullptr;
+    std::optional<QString> found;
+    try {
+        stream = api.createKeywordStreamWithKeywords(m_model->spotter(), text.constData());
+        if (!stream)
+            return std::nullopt;
+        const std::vector<float> tail(AudioSource::SampleRate * 6 / 10, 0.0f);
+        api.acceptWaveform(stream, AudioSource::SampleRate, lowered.constData(), int32_t(lowered.size()));
+        api.acceptWaveform(stream, AudioSource::SampleRate, tail.data(), int32_t(tail.size()));
+        while (api.isKeywordStreamReady(m_model->spotter(), stream)) {
+            api.decodeKeywordStream(m_model->spotter(), stream);
+            const SherpaOnnxKeywordResult *r = api.getKeywordResult(m_model->spotter(), stream);
+            const QString tag = r && r->keyword ? QString::fromUtf8(r->keyword) : QString();
+            if (r)
+                api.destroyKeywordResult(r);
+            if (!tag.isEmpty() && tag != u"-")
+                found = tag; // the last one: a child's word ends its turn
+        }
+    } catch (...) {
+        found.reset();
+    }
+    if (stream)
+        api.destroyOnlineStream(stream);
+    if (!found)
+        return std::nullopt;
+    // A child's turn: the word and little else, as the second way wrote the stretch out, and
+    // no longer than the word said slowly.
+    const int besides = int(segment.syllables.size()) - syllablesOf(*found);
+    const qint64 speechMs = (segment.end - segment.start) * 1000 / AudioSource::SampleRate;
+    const qint64 longestMs = qint64(syllablesOf(*found)) * t.loweredMsPerSyllable + t.loweredMsBesides;
+    if (m_settings.rules.on(Rule::MostSyllables) && speechMs > longestMs) {
+        drop(Rule::MostSyllables, wordOf(*found),
+             u"heard lowered in %1 ms of speech (at most %2 for the word)"_s.arg(speechMs).arg(longestMs));
+        return std::nullopt;
+    }
+    if (m_settings.rules.on(Rule::MostSyllables) && besides > t.loweredMostBesides) {
+        drop(Rule::MostSyllables, wordOf(*found),
+             u"heard lowered in a stretch of %1 syllables (at most %2 besides the word)"_s.arg(segment.syllables.size()).arg(
+                 t.loweredMostBesides));
+        return std::nullopt;
+    }
+    return found;
 }
 
 void KeywordDecoder::drop(Rule rule, const QString &word, const QString &why)

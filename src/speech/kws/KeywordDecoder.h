@@ -276,6 +276,9 @@ private:
     void acceptIgnored(qsizetype count, QList<Event> &events);
     // The second way: a finished stretch of speech in which the spotter took no word.
     void considerSegment(const SegmentTranscriber::Segment &segment, QList<Event> &events);
+    // The keyword the spotter hears in the stretch's sound made lower and quicker, as a
+    // grown-up would say it (a child's high voice is far from what the model learnt).
+    std::optional<QString> loweredVoiceWord(const SegmentTranscriber::Segment &segment);
     void takeEvent(const Event &event, QList<Event> &events);
     void afterSound(const VoiceActivity::Findings &found, const QList<SegmentTranscriber::Segment> &segments,
                     QList<Event> &events);

@@ -349,9 +349,13 @@ void SegmentTranscriber::startStream()
     const std::vector<float> before(m_recent.begin(), m_recent.end());
     m_streamOrigin = m_taken - qint64(before.size());
     const qsizetype room = std::max<qsizetype>(qsizetype(before.size()) - WakeSamples, Rate / 10);
+    // A recording that begins with the voice has no room before it to stand above.
+    m_roomHeard = m_taken > qint64(before.size()) || qsizetype(before.size()) - WakeSamples >= Rate / 10;
     m_beforePower = loudness::power(before.data(), std::min<qsizetype>(room, qsizetype(before.size())));
     m_streamPower = 0;
     m_streamFed = 0;
+    m_streamSound.clear();
+    m_streamTooLong = false;
     feed(before.data(), qsizetype(before.size()));
 }
 
@@ -359,6 +363,14 @@ void SegmentTranscriber::feed(const float *samples, qsizetype count)
 {
     m_streamPower += loudness::power(samples, count) * double(count);
     m_streamFed += count;
+    if (!m_streamTooLong) {
+        if (m_streamSound.size() + count > qsizetype(m_settings.keptSoundMs) * Rate / 1000) {
+            m_streamTooLong = true;
+            m_streamSound = {};
+        } else {
+            m_streamSound.append(QList<float>(samples, samples + count));
+        }
+    }
     m_model->api().acceptWaveform(m_stream, Rate, samples, int32_t(count));
     decodeReady();
 }
@@ -393,6 +405,8 @@ SegmentTranscriber::Segment SegmentTranscriber::finishStream(qint64 start, qint6
         }
         api.destroyOnlineRecognizerResult(r);
     }
+    segment.sound = std::exchange(m_streamSound, {});
+    segment.roomHeard = m_roomHeard;
     dropStream();
     return segment;
 }
@@ -405,7 +419,7 @@ void SegmentTranscriber::dropStream()
 }
 
 std::optional<std::pair<Rule, QString>> SegmentTranscriber::keptOut(const Segment &segment, const TranscriptSettings &settings,
-                                                                    const RuleSwitches &rules)
+                                                                    const RuleSwitches &rules, bool heardLowered)
 {
     // Nothing was heard before the input's first stretch: a recording of one word, or the
     // first word after the microphone opened, needs no quiet before it within the input.
@@ -413,7 +427,7 @@ std::optional<std::pair<Rule, QString>> SegmentTranscriber::keptOut(const Segmen
     if (rules.on(Rule::QuietBefore) && !segment.first && quietMs < settings.quietBeforeMs)
         return std::pair(Rule::QuietBefore, u"%1 ms of quiet before its stretch of speech (at least %2)"_s.arg(quietMs).arg(
                                                  settings.quietBeforeMs));
-    if (rules.on(Rule::StandAbove) && segment.aboveBeforeDb < settings.clearAboveDb) {
+    if (rules.on(Rule::StandAbove) && (segment.roomHeard || !heardLowered) && segment.aboveBeforeDb < settings.clearAboveDb) {
         return std::pair(Rule::StandAbove, u"its stretch %1 dB above the sound before it (at least %2)"_s
                                                .arg(segment.aboveBeforeDb, 0, 'f', 1)
                                                .arg(double(settings.clearAboveDb)));

@@ -81,8 +81,12 @@ public:
         qint64 quietBefore = 0; // samples since the stretch before it ended
         bool first = false;     // no stretch came before it since the input began
         double aboveBeforeDb = 0; // the stretch's loudness above the sound just before it
+        bool roomHeard = true;    // false: the input began with this stretch's voice
         QStringList syllables;
         QList<qint64> syllableAt; // where each syllable was heard, in input samples
+        // The stretch's sound, with the moment before it, when it is short enough for a
+        // child's turn (settings.keptSoundMs); empty otherwise.
+        QList<float> sound;
     };
 
     SegmentTranscriber(std::shared_ptr<TranscriberModel> model, const TranscriptSettings &settings);
@@ -109,9 +113,12 @@ public:
     static std::optional<QString> wordIn(const Segment &segment, const QList<SyllableWord> &words,
                                          const TranscriptSettings &settings);
     // The rule (quiet-before or stand-above) that keeps a word of that stretch out, and why;
-    // none when the stretch came after quiet and stands clear of the sound before it.
+    // none when the stretch came after quiet and stands clear of the sound before it. A word
+    // the spotter heard in the lowered voice may come from a recording that begins with it
+    // (no room before it to stand above); the transcript's may not, as it writes out words
+    // that were never said.
     static std::optional<std::pair<Rule, QString>> keptOut(const Segment &segment, const TranscriptSettings &settings,
-                                                            const RuleSwitches &rules);
+                                                            const RuleSwitches &rules, bool heardLowered = false);
 
 private:
     void startStream();
@@ -132,6 +139,9 @@ private:
     qint64 m_restedSamples = 0; // the last samples, which the detector has not heard
     qint64 m_streamOrigin = 0; // the input sample where the stream began
     std::deque<float> m_recent; // the last seconds of input, for the sound before a segment
+    QList<float> m_streamSound; // what the stream heard, while it is short enough to keep
+    bool m_streamTooLong = false;
+    bool m_roomHeard = true;
 };
 
 } // namespace speech

@@ -36,6 +36,32 @@ struct TranscriptSettings
     // a television or a loud noise the unbiased model writes out syllables that were never
     // said (玉米 heard as 小麦 over a television at -12 dB), and the spotter is better there.
     float clearAboveDb = 15;
+    // Rule "lowered-voice" (it lets words in). The model learnt from grown-ups, and a child's
+    // high, slow voice is far from them: in the benchmark a child's pitch (4.5 semitones up,
+    // a tenth slower) heard 108 words of 320 against 164 of the same voices as they are. A
+    // stretch of speech in which neither way took a word, and which is short enough for a
+    // child's turn, is heard once more by the spotter, made 6 semitones lower and a fifth
+    // quicker, as a grown-up would say it: child-pitch 108 -> 158, words said alone 100 ->
+    // 134 (5 or 4 semitones and less quickening heard fewer; sox on our lone clips: 53 -> 83
+    // lowered, 96 lowered and quickened). Only where it can be a child's word: heard again
+    // without these limits, grown-ups' short phrases after a pause gave the menu's words 5
+    // false accepts an hour and a scene's up to 11, and short sentences 1-2 (帮助, 动物). With
+    // them, no false accept more anywhere and no child's word fewer:
+    // - a high voice, 220 Hz and up (a child; the benchmark's pitched-up men stay out);
+    // - after 1.5 s of quiet (a child's word after the game's answer, not a television's next
+    //   phrase), or the first stretch since listening began;
+    // - at most two syllables besides the word in the second way's transcript ("我要，老虎";
+    //   at four, "你最近忙不忙" came in as 帮助), and no longer than the word said slowly.
+    int keptSoundMs = 3000;
+    double loweredCents = -600;
+    double loweredTempo = 1.2;
+    int loweredMostBesides = 2;
+    int loweredQuietBeforeMs = 1500; // the first stretch since listening began needs none
+    double loweredFromHz = 220;
+    // ...and only a stretch about as long as the word said slowly: "飘着白白的云朵", 1.7 s,
+    // was heard lowered as 苹果.
+    int loweredMsPerSyllable = 450;
+    int loweredMsBesides = 500;
 };
 
 // How eager the keyword spotter is. A keyword fires when the search, pushed towards the live
