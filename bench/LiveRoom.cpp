@@ -10,6 +10,7 @@
 #include "speech/audio/MicrophoneSource.h"
 #include "speech/kws/DefaultRecognizers.h"
 #include "ui/ListeningSign.h"
+#include "ui/Screen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,8 +48,11 @@ double ms(qint64 ns)
 }
 
 // When widgets paint: the last paint of the burst after a result is when the screen shows it.
-// The listening sign's own animation (the smile lasts two seconds) is not the screen: paints
-// that lie wholly inside a sign, its own or its parent's behind it, are left out.
+// The listening sign's own animation (the smile lasts two seconds) is not the screen: small
+// paints that touch a sign are left out (the sign, the stage behind it and the commands it
+// grows over), both in the stage's units and where the window shows them through the stage's
+// scaling. A new screen repaints far more than a quarter of the stage; a picture or the big
+// word does not touch the sign.
 class PaintClock : public QObject
 {
 public:
@@ -59,20 +63,41 @@ protected:
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             const auto *widget = static_cast<QWidget *>(watched);
-            const QRect area = static_cast<QPaintEvent *>(event)->rect();
-            if (!insideSign(QRect(widget->mapToGlobal(area.topLeft()), area.size())))
+            if (!causedBySign(widget, static_cast<QPaintEvent *>(event)->rect()))
                 paints << nowNs();
         }
         return false;
     }
 
 private:
-    static bool insideSign(const QRect &globalArea)
+    static bool causedBySign(const QWidget *widget, const QRect &area)
     {
         for (QWidget *top : QApplication::topLevelWidgets()) {
-            for (const ListeningSign *sign : top->findChildren<ListeningSign *>()) {
-                if (sign->isVisible() && QRect(sign->mapToGlobal(QPoint()), sign->size()).contains(globalArea))
-                    return true;
+            QList<Screen *> screens = top->findChildren<Screen *>();
+            if (auto *own = qobject_cast<Screen *>(top))
+                screens << own;
+            for (const Screen *screen : std::as_const(screens)) {
+                QWidget *stage = screen->stage();
+                if (!stage)
+                    continue;
+                for (const ListeningSign *sign : stage->findChildren<ListeningSign *>()) {
+                    if (!sign->isVisible())
+                        continue;
+                    const QRect onStage(sign->mapTo(stage, QPoint()), sign->size());
+                    const auto small = [](const QRect &r, const QSize &whole) {
+                        return qint64(r.width()) * r.height() * 4 < qint64(whole.width()) * whole.height();
+                    };
+                    if (widget == stage || stage->isAncestorOf(widget)) {
+                        const QRect painted(widget->mapTo(stage, area.topLeft()), area.size());
+                        if (onStage.intersects(painted) && small(painted, stage->size()))
+                            return true;
+                    } else if (widget == screen || screen->isAncestorOf(widget)) {
+                        const QRect inWindow = screen->stageTransform().mapRect(QRectF(onStage)).toAlignedRect();
+                        const QRect painted(widget->mapTo(screen, area.topLeft()), area.size());
+                        if (inWindow.intersects(painted) && small(painted, screen->size()))
+                            return true;
+                    }
+                }
             }
         }
         return false;
