@@ -119,6 +119,24 @@ private:
         return events;
     }
 
+    // The words a fresh decoder with the game's words takes from the sound, with those that
+    // settings' rules dropped, when asked.
+    QStringList wordsHeard(const SpotterSettings &settings, const QList<float> &sound, QList<Drop> *drops = nullptr) const
+    {
+        KeywordDecoder decoder(m_model, settings, m_transcriber);
+        decoder.keepDrops(drops != nullptr);
+        if (!decoder.setKeywords(gameWords()))
+            qFatal("the spotter refused the game's words");
+        QStringList words;
+        for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+            if (e.kind == KeywordDecoder::Event::Heard)
+                words << e.text;
+        }
+        if (drops)
+            *drops = decoder.takeDrops();
+        return words;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -232,17 +250,7 @@ private Q_SLOTS:
         QFETCH(QStringList, heardWithoutIt);
         const QList<float> sound = testkit::silence(0.5) + spoken(said) + testkit::silence(1.2);
         const auto hearWith = [&](const SpotterSettings &settings, QList<Drop> &drops) {
-            KeywordDecoder decoder(m_model, settings, m_transcriber);
-            decoder.keepDrops(true);
-            if (!decoder.setKeywords(gameWords()))
-                qFatal("the spotter refused the game's words");
-            QStringList words;
-            for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
-                if (e.kind == KeywordDecoder::Event::Heard)
-                    words << e.text;
-            }
-            drops = decoder.takeDrops();
-            return words;
+            return wordsHeard(settings, sound, &drops);
         };
         const auto droppedBy = [&](const QList<Drop> &drops) {
             for (const Drop &d : drops) {
@@ -317,21 +325,10 @@ private Q_SLOTS:
         QFETCH(QStringList, heard);
         const QList<float> sound = testkit::silence(0.3) + shiftedVoice(spoken(said, 120, voice), cents, 0.9)
             + testkit::silence(1.2);
-        const auto hearWith = [&](const SpotterSettings &settings) {
-            KeywordDecoder decoder(m_model, settings, m_transcriber);
-            if (!decoder.setKeywords(gameWords()))
-                qFatal("the spotter refused the game's words");
-            QStringList words;
-            for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
-                if (e.kind == KeywordDecoder::Event::Heard)
-                    words << e.text;
-            }
-            return words;
-        };
-        QCOMPARE(hearWith(m_settings), heard);
+        QCOMPARE(wordsHeard(m_settings, sound), heard);
         SpotterSettings without = m_settings;
         QVERIFY(without.rules.switchOff(u"lowered-voice"_s));
-        QCOMPARE(hearWith(without), QStringList{});
+        QCOMPARE(wordsHeard(without, sound), QStringList{});
     }
 
     // Rules are switched by their names; a name that is no rule's switches nothing.
