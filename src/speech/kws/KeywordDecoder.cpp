@@ -308,25 +308,6 @@ QList<KeywordDecoder::Event> KeywordDecoder::accept(const float *samples, qsizet
     QList<Event> events;
     if (!m_stream || count <= 0)
         return events;
-    static const double warp = qEnvironmentVariableIsSet("MIRADUOKA_WARP") ? qEnvironmentVariable("MIRADUOKA_WARP").toDouble() : 1.0;
-    std::vector<float> out;
-    if (warp != 1.0) {
-        static thread_local float last = 0;
-        static thread_local double pos = 0;
-        out.reserve(size_t(double(count) * warp) + 4);
-        while (pos < double(count - 1)) {
-            const qsizetype i = qsizetype(std::floor(pos));
-            const double f = pos - double(i);
-            const float a = i < 0 ? last : samples[i];
-            const float b = samples[i + 1];
-            out.push_back(float(a + (b - a) * f));
-            pos += 1.0 / warp;
-        }
-        pos -= double(count);
-        last = samples[count - 1];
-        samples = out.data();
-        count = qsizetype(out.size());
-    }
     while (count > 0) {
         // A microphone's usual piece at most: the spotter's findings are weighed against what
         // the voice detector has heard up to them, and a long piece (the microphone catching
