@@ -26,24 +26,6 @@ QList<float> tone(double hz, double seconds)
     return out;
 }
 
-// The strongest period in the middle of the sound, as a frequency (autocorrelation).
-double pitchOf(const QList<float> &s)
-{
-    const qsizetype from = s.size() / 4, length = s.size() / 2;
-    double best = -1;
-    int bestLag = 0;
-    for (int lag = Rate / 500; lag <= Rate / 60; ++lag) {
-        double sum = 0;
-        for (qsizetype i = from; i < from + length && i + lag < s.size(); ++i)
-            sum += double(s[i]) * double(s[i + lag]);
-        if (sum > best) {
-            best = sum;
-            bestLag = lag;
-        }
-    }
-    return double(Rate) / bestLag;
-}
-
 double rms(const QList<float> &s, qsizetype from, qsizetype to)
 {
     double sum = 0;
@@ -77,8 +59,9 @@ private Q_SLOTS:
         const QList<float> in = tone(hz, 1.0);
         const QList<float> out = shiftedVoice(in, cents, tempo);
         const double wantedHz = hz * std::pow(2.0, cents / 1200);
-        QVERIFY2(std::abs(pitchOf(out) - wantedHz) < wantedHz * 0.04,
-                 qPrintable(QStringLiteral("%1 Hz, wanted %2").arg(pitchOf(out)).arg(wantedHz)));
+        // (Its pitch told as a child's voice is, below.)
+        QVERIFY2(std::abs(voicePitchHz(out) - wantedHz) < wantedHz * 0.04,
+                 qPrintable(QStringLiteral("%1 Hz, wanted %2").arg(voicePitchHz(out)).arg(wantedHz)));
         QVERIFY2(std::abs(double(out.size()) - double(in.size()) / tempo) < Rate * 0.02,
                  qPrintable(QStringLiteral("%1 samples, wanted %2").arg(out.size()).arg(double(in.size()) / tempo)));
     }

@@ -3,7 +3,7 @@
 
 #include "VoiceShift.h"
 
-#include <soxr.h>
+#include "Resampler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,19 +84,18 @@ double voicePitchHz(const QList<float> &samples)
     constexpr qsizetype Piece = 640, Step = 320;
     constexpr int ShortestLag = 16000 / 600, LongestLag = 16000 / 70;
     const qsizetype n = samples.size();
-    double loudest = 0;
+    std::vector<double> energy;
     for (qsizetype at = 0; at + Piece + LongestLag <= n; at += Step) {
         double e = 0;
         for (qsizetype i = at; i < at + Piece; ++i)
             e += double(samples[i]) * double(samples[i]);
-        loudest = std::max(loudest, e);
+        energy.push_back(e);
     }
+    const double loudest = energy.empty() ? 0 : *std::max_element(energy.begin(), energy.end());
     std::vector<double> pitches;
-    for (qsizetype at = 0; at + Piece + LongestLag <= n; at += Step) {
-        const float *x = samples.constData() + at;
-        double e0 = 0;
-        for (qsizetype i = 0; i < Piece; ++i)
-            e0 += double(x[i]) * double(x[i]);
+    for (size_t piece = 0; piece < energy.size(); ++piece) {
+        const float *x = samples.constData() + qsizetype(piece) * Step;
+        const double e0 = energy[piece];
         if (e0 < loudest * 0.03) // more than 15 dB under the loudest piece: no vowel
             continue;
         std::vector<double> r(size_t(LongestLag + 2), 0.0);
@@ -135,16 +134,13 @@ QList<float> shiftedVoice(const float *samples, qsizetype count, double cents, d
     // the time is stretched first so that the result lasts 1/tempo of the input.
     const double pitch = std::pow(2.0, cents / 1200.0);
     const QList<float> stretched = stretchedTime(samples, count, pitch / tempo);
-    const double inRate = 16000.0, outRate = 16000.0 / pitch;
-    const size_t wanted = size_t(std::ceil(double(stretched.size()) / pitch)) + 16;
-    std::vector<float> out(wanted);
-    size_t done = 0;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
-    if (soxr_oneshot(inRate, outRate, 1, stretched.constData(), size_t(stretched.size()), nullptr, out.data(), wanted,
-                     &done, &io, &quality, nullptr))
+    // Made at 16 kHz / pitch and played at 16 kHz.
+    const Result<std::unique_ptr<Resampler>> resampler = Resampler::create(16000, int(std::lround(16000 / pitch)));
+    if (!resampler)
         return {};
-    return QList<float>(out.begin(), out.begin() + qsizetype(done));
+    QList<float> out = (*resampler)->process(stretched);
+    out += (*resampler)->flush();
+    return out;
 }
 
 } // namespace speech

@@ -368,7 +368,9 @@ void SegmentTranscriber::feed(const float *samples, qsizetype count)
             m_streamTooLong = true;
             m_streamSound = {};
         } else {
-            m_streamSound.append(QList<float>(samples, samples + count));
+            const qsizetype at = m_streamSound.size();
+            m_streamSound.resize(at + count);
+            std::copy_n(samples, count, m_streamSound.begin() + at);
         }
     }
     m_model->api().acceptWaveform(m_stream, Rate, samples, int32_t(count));
