@@ -99,11 +99,18 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
         const auto pipe = make(kind);
-        const DataFile::Contents c = DataFile::read(at.startsWith(u'/') ? at : path(at), 1024);
+        const QString file = at.startsWith(u'/') ? at : path(at);
+        const DataFile::Contents c = DataFile::read(file, 1024);
         QCOMPARE(c.refusal, refusal);
         QCOMPARE(c.ok(), refusal == Refusal::None);
         QCOMPARE(c.bytes, bytes);
         QVERIFY2(c.reason.contains(reason), qPrintable(c.reason));
+        // Looking refuses the same, and reads nothing.
+        const DataFile::Contents seen = DataFile::look(file, 1024);
+        QCOMPARE(seen.refusal, refusal);
+        QCOMPARE(seen.reason, c.reason);
+        QCOMPARE(seen.bytes, QByteArray());
+        QCOMPARE(seen.size, c.size);
     }
 
     void sizeIsLookedAtFirst_data()

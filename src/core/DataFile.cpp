@@ -93,14 +93,20 @@ public:
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     int get() const { return m_fd; }
+    void reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
 
 private:
     int m_fd;
 };
 
-} // namespace
-
-Contents read(const QString &path, qint64 maxBytes)
+// Opens the path when it is a regular file of at most maxBytes, checked before opening and
+// again after; the descriptor is the caller's.
+Contents openChecked(const QString &path, qint64 maxBytes, Descriptor &fd)
 {
     const QByteArray name = QFile::encodeName(path);
     // Looked at before opening: opening a device may already do something.
@@ -111,7 +117,7 @@ Contents read(const QString &path, qint64 maxBytes)
         return refused(Contents::Refusal::NotAFile, whatItIs(before.st_mode));
 
     // Without blocking, and looked at again: the path may have been replaced in between.
-    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    fd.reset(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         return failed(path, errno);
     struct stat opened;
@@ -121,10 +127,29 @@ Contents read(const QString &path, qint64 maxBytes)
         return refused(Contents::Refusal::NotAFile, whatItIs(opened.st_mode));
     if (opened.st_size > maxBytes)
         return refused(Contents::Refusal::TooLarge, QString(), opened.st_size);
+    Contents c;
+    c.size = opened.st_size;
+    return c;
+}
+
+} // namespace
+
+Contents look(const QString &path, qint64 maxBytes)
+{
+    Descriptor fd(-1);
+    return openChecked(path, maxBytes, fd);
+}
+
+Contents read(const QString &path, qint64 maxBytes)
+{
+    Descriptor fd(-1);
+    const Contents checked = openChecked(path, maxBytes, fd);
+    if (!checked.ok())
+        return checked;
 
     // One byte more than allowed shows a file that grew while it was read.
     Contents c;
-    c.bytes.resize(qsizetype(opened.st_size) + 1);
+    c.bytes.resize(qsizetype(checked.size) + 1);
     qsizetype filled = 0;
     for (;;) {
         if (filled == c.bytes.size()) {

@@ -34,6 +34,8 @@ struct Contents
 // Reads the whole file when it is a regular file of at most maxBytes; otherwise nothing is
 // read. Never waits on the file.
 Contents read(const QString &path, qint64 maxBytes);
+// The same checks, without reading: what read() would refuse, or the file's size.
+Contents look(const QString &path, qint64 maxBytes);
 
 // Writes a whole file safely: beside it first, renamed over it only when every byte is on
 // the disk, so that a failure (a full disk) leaves the old file, or none, never a part of

@@ -26,9 +26,9 @@ Result<> load(const QString &fontFile)
     const QByteArray stamp = QByteArray::number(info.size()) + ':' + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
     if (info.isFile() && registered.value(fontFile) == stamp)
         return {};
-    // Looked at first through the regular-file reader: a named pipe under the font's name would
+    // Looked at first as the regular-file reader does: a named pipe under the font's name would
     // hold the font loader, and the game, for good.
-    if (const DataFile::Contents file = DataFile::read(fontFile, MaxBytes); !file.ok())
+    if (const DataFile::Contents file = DataFile::look(fontFile, MaxBytes); !file.ok())
         return Result<>::failure(u"毛笔字体 %1 不能用（%2），大字改用楷体"_s.arg(fontFile, file.plainReason));
     // Then registered by its path, so that the font is mapped and only the pages of the glyphs
     // drawn are read: from memory, the whole face stayed resident (6 MB).
