@@ -23,6 +23,7 @@
 #include "speech/CommandGrammar.h"
 #include "speech/SpeechError.h"
 #include "speech/audio/MicrophoneSource.h"
+#include "speech/audio/WavFile.h"
 #include "speech/kws/DecoderRules.h"
 #include "speech/kws/KeywordDecoder.h"
 #include "speech/kws/KeywordList.h"
@@ -271,8 +272,18 @@ struct ConditionResult
     double exactPercent() const { return clips ? 100.0 * exact / clips : 0; }
 };
 
+// A wrong word's clip as a file, to be heard and tried again with the game's recognize tool.
+void keepWrongClip(const QString &dir, const Condition &c, const Voice &voice, const ScreenWords &screen,
+                   const QString &word, const Clip &clip)
+{
+    QDir().mkpath(dir);
+    const QString path = dir + u'/' + c.name + u'-' + voice.name + u'-' + screen.name + u'-' + word + u".wav"_s;
+    const Result<> written = wav::write(path, clip.samples + clip.gap);
+    out() << "    " << (written ? QString(u"kept as "_s + path) : QString(u"cannot keep "_s + path + u": "_s + written.problem())) << Qt::endl;
+}
+
 ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<ScreenWords> &screens, Corpus &corpus,
-                             Totals &totals, bool loud)
+                             Totals &totals, bool loud, const QString &keepWrongIn)
 {
     ConditionResult r;
     decoder.restart();
@@ -314,6 +325,8 @@ ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<
                     ++r.wrong;
                     out() << "  WRONG " << c.name << ' ' << voice.name << ' ' << screen.name << ' ' << word.text
                           << " -> " << o.heard.join(u' ') << (o.bySecondWay > 0 ? " (second way)" : "") << Qt::endl;
+                    if (!keepWrongIn.isEmpty())
+                        keepWrongClip(keepWrongIn, c, voice, screen, word.text, clip);
                 }
             }
         }
@@ -447,10 +460,12 @@ int main(int argc, char **argv)
     const QCommandLineOption quietRelease(u"quiet-release"_s, u"How fast the quiet voice's gain lets go of a loud sound."_s, u"dB/s"_s);
     const QCommandLineOption reset(u"reset"_s, u"Reset the stream after a keyword (0 or 1)."_s, u"on"_s);
     const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
+    const QCommandLineOption keepWrong(u"keep-wrong"_s, u"Write the clip of every wrong word into this folder."_s,
+                                       u"dir"_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
     cli.addOptions({programDir, commandSets, corpusDir, sentencesFile, quick, onlyConditions, faMinutes, phraseMinutes, faLevel, liveWords,
                     idleSeconds, probe, startRuns, boost, boostLong, t2, t3, t4, paths, blanks, pause, margin, reset, without, vadThreshold, endSilence, mostBefore, mostAfter, quietGain, quietRelease, shortClips, lowered,
-                    verbose, showKeywords});
+                    verbose, keepWrong, showKeywords});
     cli.process(app);
 
     KeywordSpotterConfig config = KeywordSpotterConfig::inFolder(cli.value(programDir));
@@ -617,7 +632,7 @@ int main(int argc, char **argv)
               << "p95 ms" << qSetFieldWidth(9) << "2nd way" << qSetFieldWidth(0) << Qt::endl;
     }
     for (const Condition &c : std::as_const(conditions)) {
-        const ConditionResult r = runCondition(c, decoder, screens, corpus, totals, loud);
+        const ConditionResult r = runCondition(c, decoder, screens, corpus, totals, loud, cli.value(keepWrong));
         if (c.name == u"clean")
             cleanPercent = r.exactPercent();
         allLatencies += r.latencies;
