@@ -47,6 +47,7 @@ private Q_SLOTS:
     void fewerThanNinePicturesFillTheGrid();
     void itemWordsAreClickedWhileTheGameCannotHear_data();
     void itemWordsAreClickedWhileTheGameCannotHear();
+    void redWordsAreDrawnOnceTheSceneIsUp();
 
 private:
     SceneForm *open(const QString &name);
@@ -648,6 +649,31 @@ void TestSceneForm::itemWordsAreClickedWhileTheGameCannotHear()
     QTest::touchEvent(scene->windowHandle(), touch).release(0, lion);
     QTRY_COMPARE(scene->Label1()->text(), u"狮子"_s);
     QCOMPARE(m_game->sounds.understood, 2);
+}
+
+// The scene opens without waiting for its red item words: they are drawn just after, and one
+// a pointer reaches first is drawn at once.
+void TestSceneForm::redWordsAreDrawnOnceTheSceneIsUp()
+{
+    SceneForm *scene = open(u"Form2"_s);
+    const int items = int(scenes::all()[0].items.size());
+    QVERIFY(items > 9);
+    const auto drawn = [&] {
+        int n = 0;
+        for (int i = 0; i < items; ++i)
+            n += scene->image(u"ItemHighlight%1"_s.arg(i))->picture().isNull() ? 0 : 1;
+        return n;
+    };
+    QVERIFY(drawn() < items);
+    ImageControl *last = scene->image(u"ItemHighlight%1"_s.arg(items - 1));
+    Q_EMIT scene->image(u"Item%1"_s.arg(items - 1))->mouseMoved();
+    QVERIFY(!last->picture().isNull());
+    QTRY_COMPARE(drawn(), items);
+    // Each is its spot of the background with the word over it, as large as the spot.
+    for (int i = 0; i < items; ++i) {
+        ImageControl *light = scene->image(u"ItemHighlight%1"_s.arg(i));
+        QCOMPARE(light->picture().deviceIndependentSize().toSize(), light->size());
+    }
 }
 
 QTEST_MAIN(TestSceneForm)

@@ -10,8 +10,10 @@
 #include "ui/ImageControl.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -39,7 +41,8 @@ SceneForm::SceneForm(const scenes::Scene &scene, const ScreenEnvironment &enviro
         const scenes::ItemRow &row = scene.items[i];
         const QString hot = u"Item%1"_s.arg(i), light = u"ItemHighlight%1"_s.arg(i);
         addImage(light, row.area.adjusted(-8, -8, 8, 8) & stageRect, QPixmap(), false);
-        addImage(hot, row.area.adjusted(-6, -6, 6, 6) & stageRect, QPixmap(), false);
+        ImageControl *hotArea = addImage(hot, row.area.adjusted(-6, -6, 6, 6) & stageRect, QPixmap(), false);
+        connect(hotArea, &ImageControl::mouseMoved, this, [this, i] { drawHighlight(i); });
         addCommand({row.spoken, hot, light, u"item"_s, {}, {}}, [this, row](Origin origin) {
             showItem(row);
             Q_EMIT itemShown(row.spoken, origin == Origin::Said);
@@ -77,16 +80,41 @@ void SceneForm::Form_Load()
 void SceneForm::updateItemHotAreas()
 {
     m_itemsClickable = true;
+    m_highlightsToDraw.clear();
     for (int i = 0; i < m_scene.items.size(); ++i) {
         image(u"Item%1"_s.arg(i))->setVisible(true);
-        ImageControl *highlight = image(u"ItemHighlight%1"_s.arg(i));
-        if (highlight->picture().isNull()) {
-            const scenes::ItemRow &row = m_scene.items[i];
-            const QRect ground = highlight->geometry();
-            highlight->setPicture(brushface::highlight(backgroundPiece(ground), row.spoken, row.area.translated(-ground.topLeft())));
-        }
+        m_highlightsToDraw << i;
     }
-    releaseBackgroundPieces();
+    // Drawn before the scene was shown, the red words (3-7 ms each, with the large background
+    // read once for them) held the scene back by 60-95 ms after the child's word.
+    QTimer::singleShot(0, this, &SceneForm::drawHighlightsSoon);
+}
+
+void SceneForm::drawHighlightsSoon()
+{
+    // A few at a time: the screen goes on answering and painting between them.
+    constexpr int SliceMs = 8;
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_highlightsToDraw.isEmpty() && clock.elapsed() < SliceMs)
+        drawHighlight(m_highlightsToDraw.takeFirst());
+    if (m_highlightsToDraw.isEmpty())
+        releaseBackgroundPieces();
+    else
+        QTimer::singleShot(0, this, &SceneForm::drawHighlightsSoon);
+}
+
+void SceneForm::drawHighlight(int item)
+{
+    ImageControl *highlight = image(u"ItemHighlight%1"_s.arg(item));
+    if (!highlight || !highlight->picture().isNull() || item < 0 || item >= m_scene.items.size())
+        return;
+    const scenes::ItemRow &row = m_scene.items[item];
+    const QRect ground = highlight->geometry();
+    highlight->setPicture(brushface::highlight(backgroundPiece(ground), row.spoken, row.area.translated(-ground.topLeft())));
+    // One drawn out of turn lets the background go only once all are done.
+    if (m_highlightsToDraw.isEmpty())
+        releaseBackgroundPieces();
 }
 
 void SceneForm::Form_Unload()

@@ -65,6 +65,10 @@ private:
     // The installation data failed: the parent reads it in the listening sign's note.
     void reportDataProblem(const QString &problem);
     void updateItemHotAreas();
+    // The red item words are drawn a few at a time once the scene is up, and any at once
+    // that a pointer reaches first.
+    void drawHighlightsSoon();
+    void drawHighlight(int item);
 
     const scenes::Scene m_scene;
     speech::ScreenSpeech m_speech;
@@ -75,4 +79,5 @@ private:
     QString m_pictureFolder; // where they are: the user's folder where it has that folder
     QString m_pictureEntry; // the entry's folder number: its note stands under that key
     bool m_itemsClickable = false;
+    QList<int> m_highlightsToDraw;
 };
