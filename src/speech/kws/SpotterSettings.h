@@ -15,9 +15,12 @@ struct TranscriptSettings
 {
     bool enabled = true;
     // A stretch of speech: the detector's speech probability above this (0.5 lost parts of
-    // pitched-up voices), ended by this much quiet.
+    // pitched-up voices), ended by this much quiet. A word the second way takes is decided
+    // that long after the voice stops: 200 ms heard the same words with the same false
+    // accepts as 250 in every condition of the benchmark, and the child's lone words came
+    // sooner (p95 459 -> 437 ms); 180 lost a word after "我要…", 160 three.
     float vadThreshold = 0.3f;
-    int endSilenceMs = 250;
+    int endSilenceMs = 200;
     // Sound kept before the detector heard speech (else the first consonant is cut) and
     // silence given after it, so that the model hears the word out.
     int keptBeforeMs = 500;
