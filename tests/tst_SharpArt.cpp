@@ -85,6 +85,25 @@ private Q_SLOTS:
         QVERIFY(difference(small, drawn(QString(), picture, 0.78125)) < 2);
     }
 
+    // Scaled copies are kept for two screens, the main menu's and the one shown: a game walked
+    // through every scene does not hold one for each.
+    void scaledCopiesForTwoScreens()
+    {
+        const QStringList names{u"form1_background.jpg"_s, u"form2_background.jpg"_s, u"form3_background.jpg"_s};
+        for (const QString &name : names) {
+            const QPixmap picture(u":/art/"_s + name);
+            QVERIFY2(!picture.isNull(), qPrintable(name));
+            drawn(name, picture, 0.78125);
+        }
+        QVERIFY(!SharpArt::instance().isKept(names[0]));
+        QVERIFY(SharpArt::instance().isKept(names[1]));
+        QVERIFY(SharpArt::instance().isKept(names[2]));
+        // The first one is scaled again when it is shown again.
+        drawn(names[0], QPixmap(u":/art/"_s + names[0]), 0.78125);
+        QVERIFY(SharpArt::instance().isKept(names[0]));
+        QVERIFY(!SharpArt::instance().isKept(names[1]));
+    }
+
     // Larger than that, the drawing is rendered again at the screen's pixels, off the screen's
     // thread; meanwhile the picture is drawn scaled.
     void largerFromItsDrawing()

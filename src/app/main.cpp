@@ -16,6 +16,11 @@ int main(int argc, char *argv[])
     // which thread got which decided the listening peak at 1920 x 1080 (130 or 137 MB, run
     // by run); with one it is 130-131, and the threads hardly ever allocate at once.
     mallopt(M_ARENA_MAX, 1);
+    // A picture of a screen's size, freed, goes back to the system. (By default the first one
+    // freed raises the size above which memory is asked of the system to its own, and the
+    // pictures after it stay in the heap: a scene opened and left at 1920 x 1080 left the
+    // game at 169 MB rather than 156.)
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
     return Game::run(argc, argv);
 }

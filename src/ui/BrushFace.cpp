@@ -64,14 +64,19 @@ QPixmap highlight(const QPixmap &ground, const QString &word, const QRect &ink)
     path = place.map(path);
 
     QPixmap out = ground;
-    QPainter p(&out);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.strokePath(path, QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QLinearGradient red(ink.topLeft(), ink.bottomLeft());
-    red.setColorAt(0, QColor(0xf4, 0x4a, 0x3a));
-    red.setColorAt(1, QColor(0xc8, 0x1a, 0x1e));
-    p.fillPath(path, red);
-    return out;
+    {
+        QPainter p(&out);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(path, QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QLinearGradient red(ink.topLeft(), ink.bottomLeft());
+        red.setColorAt(0, QColor(0xf4, 0x4a, 0x3a));
+        red.setColorAt(1, QColor(0xc8, 0x1a, 0x1e));
+        p.fillPath(path, red);
+    }
+    // A picture painted on keeps its painter's engine, with the buffers the word's outline
+    // grew in it, for as long as it lives: the copy kept has none (a scene's red words held
+    // 9 MB that way at 1366 x 768).
+    return out.copy();
 }
 
 } // namespace brushface

@@ -15,12 +15,18 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 Q_LOGGING_CATEGORY(lcArt, "miraduoka.art", QtInfoMsg)
+
+// Scaled copies kept: the main menu's and the screen shown. One more for every screen seen
+// held 6 MB each at 1920 x 1080 (25 at 4K) until the game ended; scaling one again from its
+// picture takes a few milliseconds.
+constexpr qsizetype MostScaledKept = 2;
 
 // Within this of the picture's own size, the picture itself is as sharp as it gets.
 constexpr qreal CloseEnough = 0.03;
@@ -41,6 +47,17 @@ const QPixmap &SharpArt::keep(const Key &key, const QPixmap &drawing)
     // leave a full-screen drawing behind for every width it passed through.
     m_done.removeIf([&](const auto &kept) { return kept.key().first == key.first; });
     return *m_done.insert(key, drawing);
+}
+
+const QPixmap &SharpArt::keepScaled(const Key &key, const QPixmap &scaled)
+{
+    m_scaled.removeAll(key.first);
+    m_scaled.append(key.first);
+    while (m_scaled.size() > MostScaledKept) {
+        const QString gone = m_scaled.takeFirst();
+        m_done.removeIf([&](const auto &kept) { return kept.key().first == gone; });
+    }
+    return keep(key, scaled);
 }
 
 void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name, const QPixmap &picture,
@@ -77,7 +94,7 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
             scaler.setRenderHint(QPainter::SmoothPixmapTransform);
             scaler.drawPixmap(QRectF(scaled.rect()), *base, QRectF(base->rect()));
             scaler.end();
-            const QPixmap &done = keep(key, scaled);
+            const QPixmap &done = keepScaled(key, scaled.copy()); // without the scaler's engine
             m_twice.remove(name);
             painter.drawPixmap(target, done, QRectF(done.rect()));
             return;
@@ -100,6 +117,11 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
     }
     if (!base->isNull())
         painter.drawPixmap(target, *base, QRectF(base->rect()));
+}
+
+bool SharpArt::isKept(const QString &name) const
+{
+    return std::any_of(m_done.keyBegin(), m_done.keyEnd(), [&](const Key &key) { return key.first == name; });
 }
 
 const QPixmap &SharpArt::twiceAsLarge(const QString &name)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 class QWidget;
@@ -30,6 +31,7 @@ public:
 
     // The drawings done and under way, for the tests.
     bool isPending() const { return !m_pending.isEmpty(); }
+    bool isKept(const QString &name) const;
 
 Q_SIGNALS:
     void drawn(const QString &name);
@@ -39,9 +41,13 @@ private:
     void request(const Key &key, QSize pixels);
     // Keeps a drawing at its size, in place of the same picture at any other size.
     const QPixmap &keep(const Key &key, const QPixmap &drawing);
+    // ...and one scaled from a picture, for only the last two screens.
+    const QPixmap &keepScaled(const Key &key, const QPixmap &scaled);
     const QPixmap &twiceAsLarge(const QString &name);
 
     QHash<Key, QPixmap> m_done;
+    // The pictures kept scaled from themselves (cheap to scale again), the latest last.
+    QStringList m_scaled;
     QHash<QString, QPixmap> m_twice;
     QSet<Key> m_pending;
     QSet<Key> m_failed;
