@@ -98,10 +98,12 @@ private Q_SLOTS:
         QVERIFY(!SharpArt::instance().isKept(names[0]));
         QVERIFY(SharpArt::instance().isKept(names[1]));
         QVERIFY(SharpArt::instance().isKept(names[2]));
-        // The first one is scaled again when it is shown again.
+        // The menu shown again stays when the next scene comes; the scene left goes.
+        drawn(names[1], QPixmap(u":/art/"_s + names[1]), 0.78125);
         drawn(names[0], QPixmap(u":/art/"_s + names[0]), 0.78125);
         QVERIFY(SharpArt::instance().isKept(names[0]));
-        QVERIFY(!SharpArt::instance().isKept(names[1]));
+        QVERIFY(SharpArt::instance().isKept(names[1]));
+        QVERIFY(!SharpArt::instance().isKept(names[2]));
     }
 
     // Larger than that, the drawing is rendered again at the screen's pixels, off the screen's

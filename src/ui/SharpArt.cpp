@@ -72,6 +72,9 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
         const Key key{name, pixels.width()};
         const auto found = m_done.constFind(key);
         if (found != m_done.cend()) {
+            // The screen shown again is the last one seen.
+            if (const qsizetype at = m_scaled.indexOf(name); at >= 0 && at + 1 < m_scaled.size())
+                m_scaled.move(at, m_scaled.size() - 1);
             painter.drawPixmap(target, *found, QRectF(found->rect()));
             return;
         }
