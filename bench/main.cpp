@@ -279,7 +279,10 @@ void keepWrongClip(const QString &dir, const Condition &c, const Voice &voice, c
     QDir().mkpath(dir);
     const QString path = dir + u'/' + c.name + u'-' + voice.name + u'-' + screen.name + u'-' + word + u".wav"_s;
     const Result<> written = wav::write(path, clip.samples + clip.gap);
-    out() << "    " << (written ? QString(u"kept as "_s + path) : QString(u"cannot keep "_s + path + u": "_s + written.problem())) << Qt::endl;
+    if (written)
+        out() << "    kept as " << path << Qt::endl;
+    else
+        out() << "    cannot keep " << path << ": " << written.problem() << Qt::endl;
 }
 
 ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<ScreenWords> &screens, Corpus &corpus,

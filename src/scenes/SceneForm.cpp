@@ -106,8 +106,10 @@ void SceneForm::drawHighlightsSoon()
 
 void SceneForm::drawHighlight(int item)
 {
+    if (item < 0 || item >= m_scene.items.size())
+        return;
     ImageControl *highlight = image(u"ItemHighlight%1"_s.arg(item));
-    if (!highlight || !highlight->picture().isNull() || item < 0 || item >= m_scene.items.size())
+    if (!highlight || !highlight->picture().isNull())
         return;
     const scenes::ItemRow &row = m_scene.items[item];
     const QRect ground = highlight->geometry();

@@ -97,7 +97,7 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
             scaler.setRenderHint(QPainter::SmoothPixmapTransform);
             scaler.drawPixmap(QRectF(scaled.rect()), *base, QRectF(base->rect()));
             scaler.end();
-            const QPixmap &done = keepScaled(key, scaled.copy()); // without the scaler's engine
+            const QPixmap &done = keepScaled(key, scaled);
             m_twice.remove(name);
             painter.drawPixmap(target, done, QRectF(done.rect()));
             return;
