@@ -5,6 +5,7 @@
 #include "speech/SpeechService.h"
 #include "ui/ImageControl.h"
 #include "ui/Screen.h"
+#include "ui/SharpArt.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -66,10 +67,12 @@ public:
     QStringList ran;
 };
 
-design::Screen testDesign(bool oneHighlightAtATime)
+design::Screen testDesign(bool oneHighlightAtATime, const QString &background = QString())
 {
     QJsonObject object = QJsonDocument::fromJson(TestDesign).object();
     object.insert(u"oneHighlightAtATime"_s, oneHighlightAtATime);
+    if (!background.isEmpty())
+        object.insert(u"background"_s, background);
     Result<design::Screen> design = design::fromJson(object);
     if (!design)
         qFatal("%s", qPrintable(design.problem()));
@@ -90,9 +93,9 @@ class TestScreen : public QObject
     NoNavigation m_navigation;
     std::unique_ptr<NotingScreen> m_screen;
 
-    NotingScreen *open(bool oneHighlightAtATime = false)
+    NotingScreen *open(bool oneHighlightAtATime = false, const QString &background = QString())
     {
-        m_screen = std::make_unique<NotingScreen>(testDesign(oneHighlightAtATime),
+        m_screen = std::make_unique<NotingScreen>(testDesign(oneHighlightAtATime, background),
                                                   ScreenEnvironment{ProgramFolder(QString()), m_speech, m_messages, m_notes, m_navigation});
         m_screen->resize(1200, 900);
         m_screen->show();
@@ -150,6 +153,39 @@ private Q_SLOTS:
         QVERIFY(QRectF(QPointF(0, 0), window).adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(stage));
         QVERIFY(qFuzzyCompare(stage.width(), window.width()) || qFuzzyCompare(stage.height(), window.height()));
         QCOMPARE(stage.center(), QRectF(QPointF(0, 0), window).center());
+    }
+
+    // The background at the stage's own size is held only where the screen shows it so; where
+    // a copy at the screen's size is kept, it is let go (3 MB a screen) and read again when
+    // the window changes. Every size shows the same picture.
+    void backgroundHeldOnlyAtItsOwnSize()
+    {
+        QVERIFY(open(false, u"form1_background.jpg"_s));
+        const QImage picture = QPixmap(u":/art/form1_background.jpg"_s).toImage().convertToFormat(QImage::Format_RGB32);
+        // A quarter of the way in and down: meadow and sky, no control over it.
+        const QPoint probe(256, 192);
+        const auto shownThere = [&] {
+            const QImage window = m_screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const qreal pixels = window.devicePixelRatio();
+            return QColor(window.pixel((QPointF(m_screen->toWindow(probe)) * pixels).toPoint()));
+        };
+        for (const QSize size : {QSize(1920, 1080), QSize(1366, 768), QSize(1024, 600), QSize(1366, 768)}) {
+            m_screen->resize(size);
+            QTRY_COMPARE(m_screen->stageScale(), Screen::stageFit(QSizeF(size)).m11());
+            m_screen->stage()->repaint();
+            // Past twice the picture's size the sharp drawing is made off the screen's thread.
+            QTRY_VERIFY_WITH_TIMEOUT(!SharpArt::instance().isPending(), 60000);
+            m_screen->stage()->repaint();
+            QTest::qWait(20);
+            const qreal pixels = m_screen->stageScale() * m_screen->devicePixelRatioF();
+            const bool ownSize = std::abs(pixels - 1) <= 0.03;
+            QVERIFY2(m_screen->stageHoldsBackground() == ownSize,
+                     qPrintable(u"%1x%2 at %3 pixels a unit"_s.arg(size.width()).arg(size.height()).arg(pixels)));
+            const QColor expected(picture.pixel(probe)), shown = shownThere();
+            QVERIFY2(std::abs(shown.red() - expected.red()) + std::abs(shown.green() - expected.green())
+                             + std::abs(shown.blue() - expected.blue()) < 30,
+                     qPrintable(u"%1x%2: %3 shown, %4 drawn"_s.arg(size.width()).arg(size.height()).arg(shown.name(), expected.name())));
+        }
     }
 
     // The real window at several sizes (and, in the run at scale factor 2, at twice the

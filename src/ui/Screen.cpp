@@ -33,32 +33,55 @@ QColor fallback()
 
 namespace {
 
+QPixmap artwork(const QString &name)
+{
+    return name.isEmpty() ? QPixmap() : QPixmap(u":/art/"_s + name);
+}
+
 // The stage: the screen's background picture filling it, drawn sharp at the scale the
 // window shows it.
 class Stage : public QWidget
 {
 public:
-    Stage(const QString &name, const QPixmap &background) : m_name(name), m_background(background)
+    Stage(const QString &name, const QPixmap &background)
+        : m_name(name), m_background(background), m_missing(background.isNull())
     {
         setFixedSize(design::StageWidth, design::StageHeight);
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    bool holdsPicture() const { return !m_background.isNull(); }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (m_background.isNull())
+        SharpArt &art = SharpArt::instance();
+        // Where a copy at the screen's size is kept, the picture itself (3 MB a screen) is let
+        // go; read again when the screen needs it at another size.
+        if (art.drawKept(painter, QRectF(rect()), m_name)) {
+            m_background = QPixmap();
+            return;
+        }
+        if (m_background.isNull() && !m_missing) {
+            m_background = artwork(m_name);
+            m_missing = m_background.isNull();
+        }
+        if (m_background.isNull()) {
             painter.fillRect(rect(), margin::fallback());
-        else
-            SharpArt::instance().draw(painter, QRectF(rect()), m_name, m_background, this);
+            return;
+        }
+        art.draw(painter, QRectF(rect()), m_name, m_background, this);
+        if (art.keeps(painter, QRectF(rect()), m_name))
+            m_background = QPixmap();
     }
 
 private:
     QString m_name;
     QPixmap m_background;
+    bool m_missing = false;
 };
 
 // The window around the stage: the background's own colours at its edges go on to the
@@ -144,11 +167,6 @@ private:
     QRectF m_stageRect;
 };
 
-QPixmap artwork(const QString &name)
-{
-    return name.isEmpty() ? QPixmap() : QPixmap(u":/art/"_s + name);
-}
-
 } // namespace
 
 bool Screen::s_inWindow = false;
@@ -160,11 +178,12 @@ Screen::Screen(design::Screen screenDesign, const ScreenEnvironment &environment
     setWindowIcon(mascot::windowIcon());
     setMouseTracking(true);
 
-    m_background = artwork(m_design.background);
+    const QPixmap background = artwork(m_design.background);
+    m_backgroundWidth = background.width();
     auto *scene = new QGraphicsScene(this);
-    m_view = new StageView(scene, m_background, this);
+    m_view = new StageView(scene, background, this);
     m_view->viewport()->installEventFilter(this);
-    m_stage = new Stage(m_design.background, m_background);
+    m_stage = new Stage(m_design.background, background);
     m_stage->setObjectName(m_design.stageName);
     m_stage->installEventFilter(this);
     m_proxy = scene->addWidget(m_stage);
@@ -223,17 +242,23 @@ ImageControl *Screen::addImage(const QString &name, const QRect &rect, const QPi
     return image;
 }
 
+bool Screen::stageHoldsBackground() const
+{
+    return static_cast<const Stage *>(m_stage)->holdsPicture();
+}
+
 QPixmap Screen::backgroundPiece(const QRect &stageRect) const
 {
-    if (!m_backgroundTwice) {
+    if (!m_pieceSource) {
         QString twice = u":/art/"_s + m_design.background;
         twice.replace(u".jpg"_s, u"@2x.jpg"_s);
-        m_backgroundTwice = twice.endsWith(u"@2x.jpg") ? QPixmap(twice) : QPixmap();
+        QPixmap large = twice.endsWith(u"@2x.jpg") ? QPixmap(twice) : QPixmap();
+        m_pieceSource = !large.isNull() && large.width() == 2 * m_backgroundWidth ? large : artwork(m_design.background);
     }
-    const QPixmap &large = *m_backgroundTwice;
-    if (large.isNull() || large.width() != 2 * m_background.width())
-        return m_background.copy(stageRect);
-    QPixmap piece = large.copy(QRect(stageRect.topLeft() * 2, stageRect.size() * 2));
+    const QPixmap &source = *m_pieceSource;
+    if (source.width() != 2 * m_backgroundWidth)
+        return source.copy(stageRect);
+    QPixmap piece = source.copy(QRect(stageRect.topLeft() * 2, stageRect.size() * 2));
     piece.setDevicePixelRatio(2);
     return piece;
 }

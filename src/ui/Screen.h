@@ -57,6 +57,9 @@ public:
 
     const QString &name() const { return m_design.name; }
     QWidget *stage() const { return m_stage; }
+    // Whether the stage holds its background at the stage's own size: not where a copy at the
+    // screen's size stands for it.
+    bool stageHoldsBackground() const;
     ImageControl *image(const QString &name) const { return m_images.value(name); }
     QLabel *label(const QString &name) const { return m_labels.value(name); }
     // The mascot that shows the listening, on the speech screens; null elsewhere.
@@ -82,13 +85,12 @@ protected:
     void addCommand(const design::Command &command, CommandTable::Action action);
     // A picture the design does not have, on top of the stage (a hot area without a picture).
     ImageControl *addImage(const QString &name, const QRect &rect, const QPixmap &picture, bool visible);
-    const QPixmap &background() const { return m_background; }
     // A piece of the background, in stage units, with as many pixels as the build drew it
     // with (twice the units where it could), for pictures drawn over it.
     QPixmap backgroundPiece(const QRect &stageRect) const;
     // Lets go of the twice as large background read for the pieces (13 MB); a piece asked
     // for later reads it again.
-    void releaseBackgroundPieces() const { m_backgroundTwice.reset(); }
+    void releaseBackgroundPieces() const { m_pieceSource.reset(); }
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -102,8 +104,8 @@ private:
 
     const design::Screen m_design;
     ScreenEnvironment m_environment;
-    QPixmap m_background;
-    mutable std::optional<QPixmap> m_backgroundTwice; // read when first needed
+    int m_backgroundWidth = 0; // of the picture at the stage's size
+    mutable std::optional<QPixmap> m_pieceSource; // read when first needed
     QGraphicsView *m_view;
     QGraphicsProxyWidget *m_proxy;
     QWidget *m_stage;

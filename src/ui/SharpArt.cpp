@@ -60,6 +60,26 @@ const QPixmap &SharpArt::keepScaled(const Key &key, const QPixmap &scaled)
     return keep(key, scaled);
 }
 
+const QPixmap *SharpArt::kept(const QPainter &painter, const QRectF &target, const QString &name) const
+{
+    const QSize pixels = painter.deviceTransform().mapRect(target).size().toSize();
+    const auto found = m_done.constFind(Key{name, pixels.width()});
+    return name.isEmpty() || pixels.isEmpty() || found == m_done.cend() ? nullptr : &*found;
+}
+
+bool SharpArt::drawKept(QPainter &painter, const QRectF &target, const QString &name)
+{
+    const QPixmap *found = kept(painter, target, name);
+    if (!found)
+        return false;
+    // The screen shown again is the last one seen.
+    if (const qsizetype at = m_scaled.indexOf(name); at >= 0 && at + 1 < m_scaled.size())
+        m_scaled.move(at, m_scaled.size() - 1);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, *found, QRectF(found->rect()));
+    return true;
+}
+
 void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name, const QPixmap &picture,
                     QWidget *widget)
 {
@@ -70,14 +90,8 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
     const QPixmap *base = &picture;
     if (!name.isEmpty() && !picture.isNull() && std::abs(ratio - 1) > CloseEnough && !pixels.isEmpty()) {
         const Key key{name, pixels.width()};
-        const auto found = m_done.constFind(key);
-        if (found != m_done.cend()) {
-            // The screen shown again is the last one seen.
-            if (const qsizetype at = m_scaled.indexOf(name); at >= 0 && at + 1 < m_scaled.size())
-                m_scaled.move(at, m_scaled.size() - 1);
-            painter.drawPixmap(target, *found, QRectF(found->rect()));
+        if (drawKept(painter, target, name))
             return;
-        }
         // Meanwhile a background drawn at twice its size, where the build made one.
         if (ratio > 1.2) {
             const QPixmap &twice = twiceAsLarge(name);

@@ -28,6 +28,13 @@ public:
     // the sharp drawing when the painter maps target to more or fewer pixels than the
     // picture has; updates the widget when it is there.
     void draw(QPainter &painter, const QRectF &target, const QString &name, const QPixmap &picture, QWidget *widget);
+    // Draws the drawing kept for the picture at the painter's size, if there is one: then
+    // the picture itself is not needed.
+    bool drawKept(QPainter &painter, const QRectF &target, const QString &name);
+    bool keeps(const QPainter &painter, const QRectF &target, const QString &name) const
+    {
+        return kept(painter, target, name) != nullptr;
+    }
 
     // The drawings done and under way, for the tests.
     bool isPending() const { return !m_pending.isEmpty(); }
@@ -39,6 +46,7 @@ Q_SIGNALS:
 private:
     using Key = QPair<QString, int>; // name and width in pixels
     void request(const Key &key, QSize pixels);
+    const QPixmap *kept(const QPainter &painter, const QRectF &target, const QString &name) const;
     // Keeps a drawing at its size, in place of the same picture at any other size.
     const QPixmap &keep(const Key &key, const QPixmap &drawing);
     // ...and one scaled from a picture, for only the last two screens.
