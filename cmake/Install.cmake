@@ -56,9 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://miraduoka.github.io/)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Libraries linked by the programs (and by the bundled speech libraries) are found by
 # dpkg-shlibdeps; what Qt and the game only open at run time is named here: the platform
-# plugins, the Kai font of the big words, a sound server for the microphone, and xdg-open
-# for the help page's links.
+# plugins, the Kai font of the big words, librsvg for the artwork on the largest screens, a
+# sound server for the microphone, and xdg-open for the help page's links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-lxgw-wenkai")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-lxgw-wenkai, librsvg2-2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, xdg-utils")
 include(CPack)
