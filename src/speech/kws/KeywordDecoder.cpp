@@ -378,6 +378,8 @@ void KeywordDecoder::afterSound(const VoiceActivity::Findings &found, const QLis
 
 void KeywordDecoder::considerSegment(const SegmentTranscriber::Segment &segment, QList<Event> &events)
 {
+    qCDebug(lcSpeech).noquote() << u"the second way wrote \"%1\" in %2 ms of speech"_s.arg(
+        segment.syllables.join(u' '), QString::number((segment.end - segment.start) * 1000 / AudioSource::SampleRate));
     // Only where the spotter took nothing: it hears a word it was told of better.
     if (m_lastTakenAt >= segment.start)
         return;
