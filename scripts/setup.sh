@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6 libgif-dev libimagequant-dev librsvg2-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgif-dev libimagequant-dev librsvg2-dev
   libsoxr-dev libpulse-dev libsndfile1-dev python3-fonttools
   fonts-lxgw-wenkai fonts-arphic-ukai fonts-noto-color-emoji
   unicode-data rime-data-pinyin-simp bzip2

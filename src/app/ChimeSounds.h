@@ -5,7 +5,9 @@
 
 #include "core/SoundEffects.h"
 
-#include <QSoundEffect>
+#include "speech/audio/SoundPlayer.h"
+
+#include <QByteArray>
 
 // The game's sounds through the desktop's sound output.
 class ChimeSounds : public SoundEffects
@@ -15,5 +17,7 @@ public:
     void playUnderstood() override;
 
 private:
-    QSoundEffect m_understood;
+    speech::SoundPlayer m_player;
+    QByteArray m_understood; // 16-bit mono
+    int m_understoodRate = 0;
 };

@@ -3,12 +3,9 @@
 
 #include "VoicePlayer.h"
 
-#include "AppLog.h"
 #include "speech/audio/VoiceClip.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -22,31 +19,13 @@ VoicePlayer::~VoicePlayer()
 
 void VoicePlayer::playVoice(const QList<float> &samples)
 {
-    stopVoice();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        qCInfo(lcGame, "no sound output for the recorded word");
-        return;
-    }
-    QAudioFormat format;
-    format.setSampleRate(speech::voice::Rate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
     QByteArray pcm(samples.size() * qsizetype(sizeof(qint16)), Qt::Uninitialized);
-    auto *out = reinterpret_cast<qint16 *>(pcm.data());
     for (qsizetype i = 0; i < samples.size(); ++i)
-        out[i] = qint16(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
-    m_buffer.setData(pcm);
-    m_buffer.open(QIODevice::ReadOnly);
-    m_sink = std::make_unique<QAudioSink>(device, format);
-    m_sink->start(&m_buffer);
+        qToLittleEndian(qint16(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767)), pcm.data() + 2 * i);
+    m_player.play(pcm, speech::voice::Rate);
 }
 
 void VoicePlayer::stopVoice()
 {
-    if (m_sink) {
-        m_sink->stop();
-        m_sink.reset();
-    }
-    m_buffer.close();
+    m_player.stop();
 }

@@ -4,13 +4,9 @@
 #pragma once
 
 #include "core/VoiceOutput.h"
+#include "speech/audio/SoundPlayer.h"
 
-#include <QBuffer>
 #include <QObject>
-
-#include <memory>
-
-class QAudioSink;
 
 // The family's recorded words through the desktop's sound output.
 class VoicePlayer : public QObject, public VoiceOutput
@@ -24,6 +20,5 @@ public:
     void stopVoice() override;
 
 private:
-    std::unique_ptr<QAudioSink> m_sink;
-    QBuffer m_buffer;
+    speech::SoundPlayer m_player;
 };
