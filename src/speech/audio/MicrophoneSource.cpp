@@ -3,6 +3,7 @@
 
 #include "MicrophoneSource.h"
 
+#include "PulseClient.h"
 #include "Resampler.h"
 #include "speech/Samples.h"
 #include "speech/SpeechLog.h"
@@ -32,18 +33,7 @@ QString cannotOpenMessage()
     return u"麦克风打不开（也许别的程序正在用它）。"_s;
 }
 
-// Holds the client library's lock for a scope on this object's thread.
-class PulseLock
-{
-public:
-    explicit PulseLock(pa_threaded_mainloop *loop) : m_loop(loop) { pa_threaded_mainloop_lock(m_loop); }
-    ~PulseLock() { pa_threaded_mainloop_unlock(m_loop); }
-    PulseLock(const PulseLock &) = delete;
-    PulseLock &operator=(const PulseLock &) = delete;
-
-private:
-    pa_threaded_mainloop *m_loop;
-};
+using PulseLock = pulse::Lock;
 
 } // namespace
 
@@ -102,23 +92,9 @@ void MicrophoneSource::connectToServer()
         }
     }
     PulseLock lock(m_loop);
-    pa_proplist *properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "米拉多卡");
-    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "米拉多卡", properties);
-    pa_proplist_free(properties);
-    if (!m_context) {
+    m_context = pulse::connectContext(m_loop, &MicrophoneSource::contextStateChanged, this);
+    if (!m_context)
         report(noMicrophoneMessage());
-        return;
-    }
-    pa_context_set_state_callback(m_context, &MicrophoneSource::contextStateChanged, this);
-    // Never start a server of our own: the desktop runs one, or there is none to listen with.
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_unref(m_context);
-        m_context = nullptr;
-        report(noMicrophoneMessage());
-    }
 }
 
 void MicrophoneSource::contextStateChanged(pa_context *context, void *self)

@@ -3,6 +3,7 @@
 
 #include "SoundPlayer.h"
 
+#include "PulseClient.h"
 #include "speech/SpeechLog.h"
 
 #include <pulse/pulseaudio.h>
@@ -12,29 +13,7 @@
 
 namespace speech {
 
-namespace {
-
-class PulseLock
-{
-public:
-    explicit PulseLock(pa_threaded_mainloop *loop) : m_loop(loop)
-    {
-        if (m_loop)
-            pa_threaded_mainloop_lock(m_loop);
-    }
-    ~PulseLock()
-    {
-        if (m_loop)
-            pa_threaded_mainloop_unlock(m_loop);
-    }
-    PulseLock(const PulseLock &) = delete;
-    PulseLock &operator=(const PulseLock &) = delete;
-
-private:
-    pa_threaded_mainloop *m_loop;
-};
-
-} // namespace
+using PulseLock = pulse::Lock;
 
 SoundPlayer::SoundPlayer()
 {
@@ -101,20 +80,7 @@ void SoundPlayer::connectToServer()
         pa_context_set_state_callback(m_context, nullptr, nullptr);
         pa_context_unref(m_context);
     }
-    pa_proplist *properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "米拉多卡");
-    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "米拉多卡", properties);
-    pa_proplist_free(properties);
-    if (!m_context)
-        return;
-    pa_context_set_state_callback(m_context, &SoundPlayer::contextStateChanged, this);
-    // Never start a server of our own, as for the microphone.
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_unref(m_context);
-        m_context = nullptr;
-    }
+    m_context = pulse::connectContext(m_loop, &SoundPlayer::contextStateChanged, this);
 }
 
 void SoundPlayer::contextStateChanged(pa_context *context, void *self)
