@@ -39,8 +39,10 @@ const Rsvg &rsvg()
 {
     static const Rsvg loaded = [] {
         Rsvg r;
-        // Never unloaded: a drawing may be under way on another thread as the game ends.
-        auto *library = new QLibrary(u"rsvg-2"_s, 2);
+        // Never unloaded (a QLibrary going away leaves it loaded): a drawing may be under way
+        // on another thread as the game ends.
+        static QLibrary loadedLibrary(u"rsvg-2"_s, 2);
+        QLibrary *library = &loadedLibrary;
         if (!library->load()) {
             r.problem = library->errorString();
             return r;
