@@ -31,4 +31,12 @@ if(MIRADUOKA_SANITIZE)
     "ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
+  # The leak checker cannot stop a process that opened librsvg (Rust, with thread-local
+  # storage) after it started, as the game does for its largest screens: the tests of the
+  # checked build have it loaded from the start.
+  find_package(PkgConfig REQUIRED)
+  pkg_get_variable(_rsvg_libdir librsvg-2.0 libdir)
+  if(EXISTS ${_rsvg_libdir}/librsvg-2.so.2)
+    list(APPEND MIRADUOKA_TEST_ENVIRONMENT "LD_PRELOAD=${_rsvg_libdir}/librsvg-2.so.2")
+  endif()
 endif()
