@@ -20,6 +20,7 @@
 #include "support/PrivatePulse.h"
 
 #include "app/Game.h"
+#include "app/GameHeap.h"
 #include "speech/CommandGrammar.h"
 #include "speech/SpeechError.h"
 #include "speech/audio/MicrophoneSource.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -43,9 +45,6 @@
 #include <QTimer>
 
 #include <sys/resource.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -385,9 +384,7 @@ int probeIdle(const KeywordSpotterConfig &config, const QString &programDir, dou
 
 int main(int argc, char **argv)
 {
-#ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 2); // as the game's main() does, for the same memory figures
-#endif
+    useGameHeap(); // for the same memory figures as the game
     // The off-screen platform says so each time a screen is raised; nothing else is dropped.
     static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
@@ -395,11 +392,23 @@ int main(int argc, char **argv)
             standard(type, context, message);
     });
     // Screens draw off screen unless told otherwise; our own PulseAudio must be chosen before
-    // Qt Multimedia first looks for one.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The idle probe listens to its parent's room.
+    // the game's sound first looks for one.
+    // The idle probe listens to its parent's room, on a full-HD screen (a family's television or
+    // laptop), whose pictures it holds.
     const bool isProbe = std::any_of(argv, argv + argc, [](const char *a) { return qstrcmp(a, "--probe-idle") == 0; });
+    QTemporaryDir probeScreenDir;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QByteArray platform = "offscreen";
+        QFile screen(probeScreenDir.filePath(u"screen.json"_s));
+        if (isProbe && screen.open(QIODevice::WriteOnly)
+            && screen.write(R"({"screens": [{"name": "full-hd", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                > 0) {
+            screen.close();
+            platform += ":configfile=" + QFile::encodeName(screen.fileName());
+        }
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
     auto *pulse = new PrivatePulse;
     beforeDying = [pulse] { delete pulse; };
     QString pulseError;
@@ -510,6 +519,13 @@ int main(int argc, char **argv)
     if (!config.complete())
         die(u"the library or model is missing in "_s + cli.value(programDir));
 
+    // The listening game holds what the game holds: nothing of the benchmark's own.
+    if (cli.isSet(probe)) {
+        const int code = probeIdle(config, cli.value(programDir), cli.value(probe).toDouble());
+        delete pulse;
+        return code;
+    }
+
     std::shared_ptr<const PinyinTable> table;
     try {
         table = PinyinTable::load(config.pinyinTable);
@@ -519,11 +535,6 @@ int main(int argc, char **argv)
     Corpus corpus(cli.value(corpusDir), *table);
     const auto roomTone = [&] { return corpus.background(u"room-tone"_s, [&] { return corpus.noise(u"pinknoise"_s, 10, -60); }); };
 
-    if (cli.isSet(probe)) {
-        const int code = probeIdle(config, cli.value(programDir), cli.value(probe).toDouble());
-        delete pulse;
-        return code;
-    }
 
     QStringList setFiles = QDir(cli.value(commandSets)).entryList({u"*.xml"_s}, QDir::Files, QDir::Name);
     if (setFiles.size() < 2)

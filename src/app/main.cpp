@@ -2,25 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "Game.h"
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include "GameHeap.h"
 
 int main(int argc, char *argv[])
 {
-#ifdef __GLIBC__
-    // Every thread (the spotter's, the second way's loader, the picture and drawing pools,
-    // Qt's own) would otherwise get a heap of its own, each keeping what its work freed.
-    // Set before any thread starts, so that it holds for every one of them. With two heaps,
-    // which thread got which decided the listening peak at 1920 x 1080 (130 or 137 MB, run
-    // by run); with one it is 130-131, and the threads hardly ever allocate at once.
-    mallopt(M_ARENA_MAX, 1);
-    // A picture of a screen's size, freed, goes back to the system. (By default the first one
-    // freed raises the size above which memory is asked of the system to its own, and the
-    // pictures after it stay in the heap: a scene opened and left at 1920 x 1080 left the
-    // game at 169 MB rather than 156.)
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-#endif
+    useGameHeap();
     return Game::run(argc, argv);
 }
