@@ -5,7 +5,6 @@
 
 #include "SvgRender.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
@@ -30,8 +29,6 @@ constexpr qsizetype MostScaledKept = 2;
 
 // Within this of the picture's own size, the picture itself is as sharp as it gets.
 constexpr qreal CloseEnough = 0.03;
-// A picture drawn at twice its size is sharp enough shown at up to this.
-constexpr qreal TwiceIsEnough = 2.1;
 } // namespace
 
 SharpArt &SharpArt::instance()
@@ -100,8 +97,12 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
         }
         // Made smaller, the picture itself is as sharp as the screen can show. (Drawn again
         // from the drawing instead, each screen's background with its soft shadows took the
-        // game to 185-218 MB on a 1280 x 720 or 1024 x 600 screen.)
-        const bool sharpEnough = ratio < 1 || (base != &picture && ratio < TwiceIsEnough);
+        // game to 185-218 MB on a 1280 x 720 or 1024 x 600 screen.) A background is never drawn
+        // again, however large the screen: at 3840 x 2160 each took 10-18 s of every core
+        // there was, with 100 MB and more besides the drawing (the game at 600 MB, the
+        // hearing starved); its twice as large picture, made a little larger still, is soft
+        // only from closer than a family sits.
+        const bool sharpEnough = ratio < 1 || base != &picture;
         if (sharpEnough) {
             // Scaled once to the screen's pixels, as the painter would, and kept so, instead of
             // the twice as large picture (13 MB a background) scaled again at every paint.
@@ -116,20 +117,9 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
             painter.drawPixmap(target, done, QRectF(done.rect()));
             return;
         }
-        if (!sharpEnough && !m_pending.contains(key) && !m_failed.contains(key)) {
+        if (!m_pending.contains(key) && !m_failed.contains(key))
             request(key, pixels);
-            // The other screens will want their backgrounds at this size too: they are drawn
-            // meanwhile, so that a scene opens sharp.
-            if (name.endsWith(u"_background.jpg")) {
-                const QStringList all = QDir(u":/art"_s).entryList({u"*_background.jpg"_s}, QDir::Files);
-                for (const QString &other : all) {
-                    const Key next{other, pixels.width()};
-                    if (!m_done.contains(next) && !m_pending.contains(next) && !m_failed.contains(next))
-                        request(next, pixels);
-                }
-            }
-        }
-        if (!sharpEnough && widget && !m_waiting[name].contains(widget))
+        if (widget && !m_waiting[name].contains(widget))
             m_waiting[name].append(widget);
     }
     if (!base->isNull())

@@ -15,9 +15,9 @@ class QPainter;
 class QWidget;
 
 // The screens' artwork drawn sharp at the pixels the screen shows it with. A background shown
-// up to twice its size is drawn from its picture at twice the size, compiled in; larger, and
-// for the other pictures, the drawing is rendered again off the screen's thread, and until
-// it is there the picture compiled in is drawn, smoothly scaled.
+// larger than itself is drawn from its picture at twice the size, compiled in, on any screen;
+// another picture shown larger is rendered again from its drawing off the screen's thread,
+// and until it is there the picture compiled in is drawn, smoothly scaled.
 class SharpArt : public QObject
 {
     Q_OBJECT
