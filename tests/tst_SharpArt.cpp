@@ -74,17 +74,24 @@ private Q_SLOTS:
         QVERIFY2(edges(sharp) > edges(soft) * 1.1, qPrintable(u"%1 %2"_s.arg(edges(sharp)).arg(edges(soft))));
     }
 
-    // A 4K screen (the stage at 2.8): the background from its twice as large picture as well,
-    // at once, never drawn again from its drawing (that took every core for seconds, and the
-    // game to 600 MB).
-    void aBackgroundOnA4kScreenFromTwiceItsSize()
+    // A laptop a little larger than the stage (1440 x 900 shows it at 1.17) and a 4K screen
+    // (2.8): the background from its twice as large picture as well, at once, never drawn again
+    // from its drawing (that took every core for seconds, and the game to 600 MB at 4K).
+    void aBackgroundAtAnyLargerSizeFromTwiceItsSize_data()
     {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1440 x 900") << 900.0 / 768;
+        QTest::newRow("3840 x 2160") << 2160.0 / 768;
+    }
+    void aBackgroundAtAnyLargerSizeFromTwiceItsSize()
+    {
+        QFETCH(qreal, scale);
         const QPixmap picture(u":/art/form4_background.jpg"_s);
-        const QImage shown = drawn(u"form4_background.jpg"_s, picture, 2.8125);
+        const QImage shown = drawn(u"form4_background.jpg"_s, picture, scale);
         QVERIFY(!SharpArt::instance().isPending());
         QVERIFY(SharpArt::instance().isKept(u"form4_background.jpg"_s));
-        const QImage soft = drawn(QString(), picture, 2.8125);
-        QVERIFY2(edges(shown) > edges(soft) * 1.1, qPrintable(u"%1 %2"_s.arg(edges(shown)).arg(edges(soft))));
+        const QImage soft = drawn(QString(), picture, scale);
+        QVERIFY2(edges(shown) > edges(soft) * 1.05, qPrintable(u"%1 %2"_s.arg(edges(shown)).arg(edges(soft))));
     }
 
     // A small screen (1024 x 600 shows the stage at 0.78) gets the picture made smaller, at

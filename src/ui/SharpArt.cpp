@@ -89,8 +89,9 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
         const Key key{name, pixels.width()};
         if (drawKept(painter, target, name))
             return;
-        // Meanwhile a background drawn at twice its size, where the build made one.
-        if (ratio > 1.2) {
+        // Shown any larger, a background from its picture at twice the size, where the build
+        // made one (a 1440 x 900 or 1280 x 800 laptop shows the stage at 1.17 or 1.04).
+        if (ratio > 1) {
             const QPixmap &twice = twiceAsLarge(name);
             if (!twice.isNull())
                 base = &twice;
