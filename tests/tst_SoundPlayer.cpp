@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
-#include <QtEndian>
 
 #include <cmath>
 #include <cstring>
@@ -19,13 +18,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A tone as 16-bit mono at that rate.
-QByteArray tone(double hz, double seconds, int rate, double level = 0.5)
+// A tone at that rate.
+QList<float> tone(double hz, double seconds, int rate, double level = 0.5)
 {
-    QByteArray pcm(qsizetype(seconds * rate) * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < pcm.size() / 2; ++i)
-        qToLittleEndian(qint16(std::lround(level * 32767 * std::sin(2 * M_PI * hz * double(i) / rate))), pcm.data() + 2 * i);
-    return pcm;
+    QList<float> samples(qsizetype(seconds * rate));
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] = float(level * std::sin(2 * M_PI * hz * double(i) / rate));
+    return samples;
 }
 
 // The loudest tenth of a second heard, as RMS, and the pitch there.

@@ -185,6 +185,25 @@ private Q_SLOTS:
         QVERIFY2(std::abs(frequency(samples) - 440) < 5, qPrintable(QString::number(frequency(samples))));
     }
 
+    // A sound compiled in is read from memory at its own rate, as the chime is: nothing resampled.
+    void readsFromMemoryAtItsOwnRate()
+    {
+        const Result<wav::Sound> sound = wav::readAtItsRate(makeWav(44100, 2, Encoding::Pcm16, {440, 0.5}), u"chime"_s);
+        QVERIFY2(sound, qPrintable(sound.problem()));
+        QCOMPARE(sound->rate, 44100);
+        QCOMPARE(sound->samples.size(), 44100);
+        const double full = 0.5 / std::sqrt(2.0);
+        QVERIFY2(std::abs(rms(sound->samples) - full / 2) < full * 0.05, qPrintable(QString::number(rms(sound->samples))));
+        // The rate at byte 24, and a WAV cut short inside its header.
+        QByteArray wrongRate = makeWav(16000, 1, Encoding::Pcm16, {440, 0.5});
+        qToLittleEndian(quint32(1000), wrongRate.data() + 24);
+        for (const QByteArray &bad : {QByteArray("just some text, no sound"), wrongRate, wrongRate.left(20), QByteArray()}) {
+            const Result<wav::Sound> refused = wav::readAtItsRate(bad, u"chime"_s);
+            QVERIFY(!refused);
+            QVERIFY2(refused.problem().startsWith(u"chime"_s), qPrintable(refused.problem()));
+        }
+    }
+
     void reportsFilesItCannotRead_data()
     {
         QTest::addColumn<QByteArray>("bytes");

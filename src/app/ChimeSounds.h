@@ -6,8 +6,7 @@
 #include "core/SoundEffects.h"
 
 #include "speech/audio/SoundPlayer.h"
-
-#include <QByteArray>
+#include "speech/audio/WavFile.h"
 
 // The game's sounds through the desktop's sound output.
 class ChimeSounds : public SoundEffects
@@ -18,6 +17,5 @@ public:
 
 private:
     speech::SoundPlayer m_player;
-    QByteArray m_understood; // 16-bit mono
-    int m_understoodRate = 0;
+    speech::wav::Sound m_understood;
 };

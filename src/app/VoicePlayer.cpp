@@ -5,11 +5,6 @@
 
 #include "speech/audio/VoiceClip.h"
 
-#include <QtEndian>
-
-#include <algorithm>
-#include <cmath>
-
 VoicePlayer::VoicePlayer(QObject *parent) : QObject(parent) {}
 
 VoicePlayer::~VoicePlayer()
@@ -19,10 +14,7 @@ VoicePlayer::~VoicePlayer()
 
 void VoicePlayer::playVoice(const QList<float> &samples)
 {
-    QByteArray pcm(samples.size() * qsizetype(sizeof(qint16)), Qt::Uninitialized);
-    for (qsizetype i = 0; i < samples.size(); ++i)
-        qToLittleEndian(qint16(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767)), pcm.data() + 2 * i);
-    m_player.play(pcm, speech::voice::Rate);
+    m_player.play(samples, speech::voice::Rate);
 }
 
 void VoicePlayer::stopVoice()

@@ -9,7 +9,6 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace speech {
 
@@ -49,16 +48,15 @@ SoundPlayer::~SoundPlayer()
     pa_threaded_mainloop_free(m_loop);
 }
 
-void SoundPlayer::play(const QByteArray &pcm16, int rate, double volume)
+void SoundPlayer::play(const QList<float> &samples, int rate, double volume)
 {
-    if (!m_loop || pcm16.isEmpty() || rate <= 0 || rate > int(PA_RATE_MAX))
+    if (!m_loop || samples.isEmpty() || rate <= 0 || rate > int(PA_RATE_MAX))
         return;
     PulseLock lock(m_loop);
     dropStream();
-    m_sound = pcm16;
+    m_sound = samples;
     m_rate = rate;
     m_volume = std::clamp(volume, 0.0, 1.0);
-    m_waiting = true;
     const pa_context_state_t state = m_context ? pa_context_get_state(m_context) : PA_CONTEXT_FAILED;
     if (state == PA_CONTEXT_READY)
         startStream();
@@ -88,7 +86,7 @@ void SoundPlayer::contextStateChanged(pa_context *context, void *self)
     auto *player = static_cast<SoundPlayer *>(self);
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
-        if (player->m_waiting && !player->m_stream)
+        if (!player->m_sound.isEmpty() && !player->m_stream)
             player->startStream();
         break;
     case PA_CONTEXT_FAILED:
@@ -103,10 +101,10 @@ void SoundPlayer::contextStateChanged(pa_context *context, void *self)
 
 void SoundPlayer::startStream()
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(m_rate), 1};
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(m_rate), 1};
     m_stream = pa_stream_new(m_context, "米拉多卡", &spec, nullptr);
     if (!m_stream) {
-        m_waiting = false;
+        m_sound.clear();
         return;
     }
     pa_stream_set_state_callback(m_stream, &SoundPlayer::streamStateChanged, this);
@@ -133,32 +131,23 @@ void SoundPlayer::streamStateChanged(pa_stream *stream, void *self)
     auto *player = static_cast<SoundPlayer *>(self);
     if (stream != player->m_stream)
         return;
-    switch (pa_stream_get_state(stream)) {
-    case PA_STREAM_READY:
-        player->m_waiting = false;
-        break;
-    case PA_STREAM_FAILED:
+    if (pa_stream_get_state(stream) == PA_STREAM_FAILED) {
         qCInfo(lcAudio, "a sound could not be played: %s", pa_strerror(pa_context_errno(pa_stream_get_context(stream))));
         player->dropStream();
-        break;
-    default:
-        break;
     }
 }
 
 void SoundPlayer::streamWants(pa_stream *stream, size_t bytes, void *self)
 {
     auto *player = static_cast<SoundPlayer *>(self);
-    if (stream != player->m_stream || player->m_written >= player->m_sound.size())
-        return;
     const qsizetype left = player->m_sound.size() - player->m_written;
-    const qsizetype n = std::min(left, qsizetype(bytes)) & ~qsizetype(1);
-    if (n <= 0)
+    if (stream != player->m_stream || left <= 0)
         return;
-    pa_stream_write(stream, player->m_sound.constData() + player->m_written, size_t(n), nullptr, 0, PA_SEEK_RELATIVE);
+    const qsizetype n = std::min(left, qsizetype(bytes / sizeof(float)));
+    pa_stream_write(stream, player->m_sound.constData() + player->m_written, size_t(n) * sizeof(float), nullptr, 0,
+                    PA_SEEK_RELATIVE);
     player->m_written += n;
-    if (player->m_written >= player->m_sound.size() - 1) {
-        player->m_written = player->m_sound.size();
+    if (player->m_written == player->m_sound.size()) {
         if (pa_operation *drain = pa_stream_drain(stream, nullptr, nullptr))
             pa_operation_unref(drain);
     }
@@ -166,7 +155,6 @@ void SoundPlayer::streamWants(pa_stream *stream, size_t bytes, void *self)
 
 void SoundPlayer::dropStream()
 {
-    m_waiting = false;
     m_sound.clear();
     if (!m_stream)
         return;

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include <QByteArray>
+#include <QList>
 
 struct pa_context;
 struct pa_stream;
@@ -12,8 +12,8 @@ struct pa_threaded_mainloop;
 namespace speech {
 
 // The game's sounds on the desktop's loudspeakers, through the sound server's client library,
-// as the microphone is heard (libpulse; PipeWire speaks it too): 16-bit mono at the sound's
-// own rate. Without a server nothing is heard and the game goes on; the next sound looks for
+// as the microphone is heard (libpulse; PipeWire speaks it too): mono at the sound's own
+// rate. Without a server nothing is heard and the game goes on; the next sound looks for
 // one again.
 class SoundPlayer
 {
@@ -25,13 +25,13 @@ public:
 
     // Plays at once, in place of whatever this player was playing; volume from 0 to 1. A sound
     // given before the server has answered plays when it does.
-    void play(const QByteArray &pcm16, int rate, double volume = 1.0);
+    void play(const QList<float> &samples, int rate, double volume = 1.0);
     void stop();
 
-    // From a sound given to its being heard, on a server that keeps up.
+private:
+    // The server's buffer for a sound, from its being given to its being heard.
     static constexpr int LatencyMs = 40;
 
-private:
     // With the client library's lock held.
     void connectToServer();
     void startStream();
@@ -43,12 +43,11 @@ private:
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
-    // The sound playing or to play.
-    QByteArray m_sound;
-    qsizetype m_written = 0; // of it, to the server
+    // The sound playing, or waiting for the server (while there is no stream).
+    QList<float> m_sound;
+    qsizetype m_written = 0; // samples of it, to the server
     int m_rate = 0;
     double m_volume = 1;
-    bool m_waiting = false; // for the server, or for the stream
 };
 
 } // namespace speech

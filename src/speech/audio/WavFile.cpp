@@ -12,7 +12,11 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +47,66 @@ bool isPlainWav(const SF_INFO &info)
     }
 }
 
+// The file's sound as mono at its own rate, once it is open; named by `name` in what it says.
+Result<Sound> readOpened(SNDFILE *file, const SF_INFO &info, const QString &name)
+{
+    using Failure = Result<Sound>;
+    if (!isPlainWav(info))
+        return Failure::failure(u"%1: unsupported sound data (format 0x%2)"_s.arg(name).arg(info.format, 0, 16));
+    if (info.samplerate < MinSampleRate || info.samplerate > MaxSampleRate) {
+        return Failure::failure(u"%1: a sample rate of %2 Hz is not sound (only %3 to %4 Hz)"_s.arg(name)
+                                    .arg(info.samplerate).arg(MinSampleRate).arg(MaxSampleRate));
+    }
+    if (info.channels <= 0)
+        return Failure::failure(u"%1 has no channels"_s.arg(name));
+
+    Sound sound{{}, info.samplerate};
+    constexpr sf_count_t Frames = 4096;
+    std::vector<float> block(size_t(Frames) * size_t(info.channels));
+    for (;;) {
+        const sf_count_t got = sf_readf_float(file, block.data(), Frames);
+        if (got <= 0)
+            break;
+        for (sf_count_t i = 0; i < got; ++i) {
+            double sum = 0;
+            for (int c = 0; c < info.channels; ++c)
+                sum += saneSample(block[size_t(i) * size_t(info.channels) + size_t(c)]);
+            sound.samples << saneSample(sum / info.channels);
+        }
+    }
+    return sound;
+}
+
+// A file held in memory, as libsndfile reads one.
+struct Memory
+{
+    const QByteArray &bytes;
+    sf_count_t at = 0;
+    sf_count_t size() const { return sf_count_t(bytes.size()); }
+};
+
+SF_VIRTUAL_IO memoryIo()
+{
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void *m) { return static_cast<Memory *>(m)->size(); };
+    io.seek = [](sf_count_t offset, int whence, void *m) {
+        auto *memory = static_cast<Memory *>(m);
+        const sf_count_t from = whence == SEEK_CUR ? memory->at : whence == SEEK_END ? memory->size() : 0;
+        memory->at = std::clamp<sf_count_t>(from + offset, 0, memory->size());
+        return memory->at;
+    };
+    io.read = [](void *to, sf_count_t count, void *m) {
+        auto *memory = static_cast<Memory *>(m);
+        const sf_count_t n = std::clamp<sf_count_t>(count, 0, memory->size() - memory->at);
+        std::memcpy(to, memory->bytes.constData() + memory->at, size_t(n));
+        memory->at += n;
+        return n;
+    };
+    io.write = [](const void *, sf_count_t, void *) { return sf_count_t(0); };
+    io.tell = [](void *m) { return static_cast<Memory *>(m)->at; };
+    return io;
+}
+
 } // namespace
 
 Result<QList<float>> read(const QString &path)
@@ -55,37 +119,28 @@ Result<QList<float>> read(const QString &path)
     SoundFile file(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
     if (!file)
         return Failure::failure(u"%1 is no sound file that can be read: %2"_s.arg(path, QString::fromLocal8Bit(sf_strerror(nullptr))));
-    if (!isPlainWav(info))
-        return Failure::failure(u"%1: unsupported sound data (format 0x%2)"_s.arg(path).arg(info.format, 0, 16));
-    if (info.samplerate < MinSampleRate || info.samplerate > MaxSampleRate) {
-        return Failure::failure(u"%1: a sample rate of %2 Hz is not sound (only %3 to %4 Hz)"_s.arg(path)
-                                    .arg(info.samplerate).arg(MinSampleRate).arg(MaxSampleRate));
-    }
-    if (info.channels <= 0)
-        return Failure::failure(u"%1 has no channels"_s.arg(path));
-
-    QList<float> mono;
-    constexpr sf_count_t Frames = 4096;
-    std::vector<float> block(size_t(Frames) * size_t(info.channels));
-    for (;;) {
-        const sf_count_t got = sf_readf_float(file.get(), block.data(), Frames);
-        if (got <= 0)
-            break;
-        for (sf_count_t i = 0; i < got; ++i) {
-            double sum = 0;
-            for (int c = 0; c < info.channels; ++c)
-                sum += saneSample(block[size_t(i) * size_t(info.channels) + size_t(c)]);
-            mono << saneSample(sum / info.channels);
-        }
-    }
-    if (info.samplerate == AudioSource::SampleRate)
-        return mono;
-    auto resampler = Resampler::create(info.samplerate, AudioSource::SampleRate);
+    Result<Sound> sound = readOpened(file.get(), info, path);
+    if (!sound)
+        return Failure::failure(sound.problem());
+    if (sound->rate == AudioSource::SampleRate)
+        return std::move(sound->samples);
+    auto resampler = Resampler::create(sound->rate, AudioSource::SampleRate);
     if (!resampler)
         return Failure::failure(u"%1: %2"_s.arg(path, resampler.problem()));
-    QList<float> out = resampler.value()->process(mono);
+    QList<float> out = resampler.value()->process(sound->samples);
     out += resampler.value()->flush();
     return out;
+}
+
+Result<Sound> readAtItsRate(const QByteArray &bytes, const QString &name)
+{
+    Memory memory{bytes};
+    SF_VIRTUAL_IO io = memoryIo();
+    SF_INFO info{};
+    SoundFile file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+    if (!file)
+        return Result<Sound>::failure(u"%1 is no sound file that can be read: %2"_s.arg(name, QString::fromLocal8Bit(sf_strerror(nullptr))));
+    return readOpened(file.get(), info, name);
 }
 
 Result<> write(const QString &path, const QList<float> &samples, int rate, Encoding encoding)

@@ -5,6 +5,7 @@
 
 #include "core/Result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,16 @@ namespace speech::wav {
 Result<QList<float>> read(const QString &path);
 inline constexpr int MinSampleRate = 4000;
 inline constexpr int MaxSampleRate = 384000;
+
+// Mono sound at its own rate.
+struct Sound
+{
+    QList<float> samples;
+    int rate = 0;
+};
+// A WAV file held in memory (a sound compiled in), as mono at its own rate: the same kinds of
+// WAV as read(). `name` stands for it in what it says.
+Result<Sound> readAtItsRate(const QByteArray &bytes, const QString &name);
 
 // Writes mono sound. Float32 keeps every value as it is, NaN included; Pcm16 clips.
 enum class Encoding { Pcm16, Float32 };
