@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <cmath>
 #include <ctime>
 #include <thread>
@@ -396,16 +397,19 @@ int main(int argc, char **argv)
     // The idle probe listens to its parent's room, on a full-HD screen (a family's television or
     // laptop), whose pictures it holds.
     const bool isProbe = std::any_of(argv, argv + argc, [](const char *a) { return qstrcmp(a, "--probe-idle") == 0; });
-    QTemporaryDir probeScreenDir;
+    std::optional<QTemporaryDir> probeScreenDir;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         QByteArray platform = "offscreen";
-        QFile screen(probeScreenDir.filePath(u"screen.json"_s));
-        if (isProbe && screen.open(QIODevice::WriteOnly)
-            && screen.write(R"({"screens": [{"name": "full-hd", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                > 0) {
-            screen.close();
-            platform += ":configfile=" + QFile::encodeName(screen.fileName());
+        if (isProbe) {
+            probeScreenDir.emplace();
+            QFile screen(probeScreenDir->filePath(u"screen.json"_s));
+            if (screen.open(QIODevice::WriteOnly)
+                && screen.write(R"({"screens": [{"name": "full-hd", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                    > 0) {
+                screen.close();
+                platform += ":configfile=" + QFile::encodeName(screen.fileName());
+            }
         }
         qputenv("QT_QPA_PLATFORM", platform);
     }

@@ -13,9 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// librsvg and cairo, loaded the first time a drawing is rendered: the game needs them only on
-// a screen that shows its pictures at more than twice their size, and linked in, they and
-// what they load held 3-4 MB of every game's memory.
+// librsvg and cairo, loaded the first time a drawing is rendered: the game needs them only for
+// a small picture shown larger than the build made it, and linked in, they and what they load
+// held 4 MB of every game's memory.
 struct Rsvg
 {
     decltype(&rsvg_handle_new_from_data) newFromData = nullptr;
