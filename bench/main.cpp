@@ -612,7 +612,9 @@ int main(int argc, char **argv)
           << s.flushMarginMs << " ms); stream reset after a keyword: " << (s.resetAfterKeyword ? "yes" : "no")
           << "; speech before a word at most " << s.longestLeadMs << " ms (after a stop " << s.longestLeadWithStopMs
           << " ms, with at most " << s.afterStopBesidesWordMs << " ms besides the word since; whole turn " << s.longestTurnMs
-          << " ms; at most " << s.mostSyllablesBesidesWord << " syllables besides it by the second way"
+          << " ms; at most " << s.mostSyllablesBesidesWord << " syllables besides it by the second way; a word of up to "
+          << s.agreeMostSyllables << " syllables " << s.agreeQuietFromMs << "-" << s.agreeQuietToMs
+          << " ms after other talk ends as the second way heard it"
           << "); talking on " << s.talkOnMs << " ms from the word's loudest moment up to " << s.lastVowelMs << " ms after its last token (hold "
           << s.holdMs << " ms); talk before a word " << s.foregroundDb << " dB under it is a background (0: all talk counts); second way "
           << (s.transcript.enabled && s.rules.on(Rule::SecondWay) ? u"on (detector %1, end silence %2 ms, at most %3 syllables before and %4 after, "

@@ -30,20 +30,23 @@ private:
     const SpotterSettings m_settings{};
     constexpr static int Rate = 16000;
 
-    KeywordList gameWords() const
+    KeywordList gameWords(const QStringList &more = {}) const
     {
         QList<PhraseEntry> phrases;
-        for (const QString &w : {u"老虎"_s, u"植物"_s, u"动物"_s, u"帮助"_s, u"返回"_s, u"退出"_s})
+        for (const QString &w : QStringList{u"老虎"_s, u"植物"_s, u"动物"_s, u"帮助"_s, u"返回"_s, u"退出"_s} + more)
             phrases << PhraseEntry{w, QString()};
         return KeywordList::build(phrases, m_table.get(), m_model->tokens(), m_settings);
     }
 
     // The sound of a word, without the quiet espeak-ng leaves after it.
-    static QList<float> spoken(const QString &pinyin, int wordsPerMinute = 0, const QString &voice = QString())
+    static QList<float> spoken(const QString &pinyin, int wordsPerMinute = 0, const QString &voice = QString(),
+                               int pitch = 0)
     {
         QStringList arguments;
         if (wordsPerMinute > 0)
             arguments << u"-s"_s << QString::number(wordsPerMinute);
+        if (pitch > 0)
+            arguments << u"-p"_s << QString::number(pitch);
         if (!voice.isEmpty())
             arguments << u"-v"_s << u"cmn-latn-pinyin+"_s + voice;
         QList<float> s = testkit::synthesize(pinyin, arguments);
@@ -121,11 +124,12 @@ private:
 
     // The words a fresh decoder with the game's words takes from the sound, with those that
     // settings' rules dropped, when asked.
-    QStringList wordsHeard(const SpotterSettings &settings, const QList<float> &sound, QList<Drop> *drops = nullptr) const
+    QStringList wordsHeard(const SpotterSettings &settings, const QList<float> &sound, QList<Drop> *drops = nullptr,
+                           const QStringList &moreWords = {}) const
     {
         KeywordDecoder decoder(m_model, settings, m_transcriber);
         decoder.keepDrops(drops != nullptr);
-        if (!decoder.setKeywords(gameWords()))
+        if (!decoder.setKeywords(gameWords(moreWords)))
             qFatal("the spotter refused the game's words");
         QStringList words;
         for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
@@ -329,6 +333,44 @@ private Q_SLOTS:
         SpotterSettings without = m_settings;
         QVERIFY(without.rules.switchOff(u"lowered-voice"_s));
         QCOMPARE(wordsHeard(without, sound), QStringList{});
+    }
+
+    // A short word in a stretch of speech that begins soon after other talk is taken only
+    // where the second way heard its last vowel too: a television's next phrase ("气温" after
+    // "这个周末", which the spotter takes for 企鹅) is kept out, a word said the same way after
+    // the same talk is heard. Switched off, the rule lets the television's word in.
+    void aWordSoonAfterTalkAgreesWithTheSecondWay_data()
+    {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QStringList>("heardWithoutTheRule");
+        QTest::newRow("气温, the next phrase") << u"qi4 wen1"_s << QStringList{} << QStringList{u"企鹅"_s};
+        QTest::newRow("老虎 after the same talk") << u"lao3 hu3"_s << QStringList{u"老虎"_s} << QStringList{u"老虎"_s};
+    }
+    void aWordSoonAfterTalkAgreesWithTheSecondWay()
+    {
+        QFETCH(QString, said);
+        QFETCH(QStringList, heard);
+        QFETCH(QStringList, heardWithoutTheRule);
+        const QList<float> sound = testkit::silence(1.0) + spoken(u"zhe4 ge5 zhou1 mo4"_s, 175, u"m2"_s, 45)
+            + testkit::silence(0.8) + spoken(said, 175, u"m2"_s, 45) + testkit::silence(1.5);
+        const QStringList words{u"企鹅"_s};
+        QList<Drop> drops;
+        QCOMPARE(wordsHeard(m_settings, sound, &drops, words), heard);
+        QStringList agreementDrops;
+        for (const Drop &d : drops) {
+            if (d.rule == Rule::Agreement)
+                agreementDrops << d.text();
+        }
+        if (heard.isEmpty()) {
+            QCOMPARE(agreementDrops.size(), 1);
+            QVERIFY2(agreementDrops.front().startsWith(u"企鹅 dropped by agreement: "_s), qPrintable(agreementDrops.front()));
+        } else {
+            QCOMPARE(agreementDrops, QStringList{});
+        }
+        SpotterSettings without = m_settings;
+        QVERIFY(without.rules.switchOff(u"agreement"_s));
+        QCOMPARE(wordsHeard(without, sound, nullptr, words), heardWithoutTheRule);
     }
 
     // Rules are switched by their names; a name that is no rule's switches nothing.

@@ -12,7 +12,7 @@ namespace speech {
 
 namespace {
 
-constexpr std::array<std::pair<Rule, const char16_t *>, 14> Names{{
+constexpr std::array<std::pair<Rule, const char16_t *>, 15> Names{{
     {Rule::Lead, u"lead"},
     {Rule::StopBeforeLead, u"stop-before-lead"},
     {Rule::LongestTurn, u"longest-turn"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<Rule, const char16_t *>, 14> Names{{
     {Rule::LastVowel, u"last-vowel"},
     {Rule::Foreground, u"foreground"},
     {Rule::MostSyllables, u"most-syllables"},
+    {Rule::Agreement, u"agreement"},
     {Rule::LouderRoom, u"louder-room"},
     {Rule::RoomSwing, u"room-swing"},
     {Rule::Rest, u"rest"},

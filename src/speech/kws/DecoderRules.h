@@ -25,6 +25,7 @@ enum class Rule {
     LastVowel,     // "last-vowel": the talk after a word counts from its last syllable's peak
     Foreground,    // "foreground": talk well under the word is a background, and counts less
     MostSyllables, // "most-syllables": the second way heard little besides the word
+    Agreement,     // "agreement": soon after other talk, the second way heard the word's end too
     LouderRoom,    // "louder-room": a room that got louder and stays level is the background
     RoomSwing,     // "room-swing": in a child's short turn the pause is found above the room's swing
     Rest,          // "rest": the spotter rests in a long quiet

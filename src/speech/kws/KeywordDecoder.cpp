@@ -87,6 +87,47 @@ int keywordMs(const SherpaOnnxKeywordResult &result)
     return std::max(0, int(std::lround(seconds * 1000))) + 40;
 }
 
+// A syllable's final as the second way's loose writing still tells it: without its glide
+// ("ia" as "a", "uo" as "o") and with a final ng as n.
+QString looseFinal(const QString &syllable)
+{
+    static const QStringList initials{u"zh"_s, u"ch"_s, u"sh"_s, u"b"_s, u"p"_s, u"m"_s, u"f"_s, u"d"_s, u"t"_s,
+                                      u"n"_s, u"l"_s, u"g"_s, u"k"_s, u"h"_s, u"j"_s, u"q"_s, u"x"_s, u"r"_s,
+                                      u"z"_s, u"c"_s, u"s"_s, u"y"_s, u"w"_s};
+    QString f = syllable;
+    for (const QString &i : initials) {
+        if (f.size() > i.size() && f.startsWith(i)) {
+            f = f.mid(i.size());
+            break;
+        }
+    }
+    if (f.endsWith(u"ng"_s))
+        f.chop(1);
+    if (f == u"ou"_s || f == u"iu"_s)
+        return u"o"_s;
+    if (f == u"ui"_s)
+        return u"ei"_s;
+    if (f == u"un"_s || f == u"vn"_s)
+        return u"en"_s;
+    if (f == u"v"_s)
+        return u"u"_s;
+    if (f.size() > 1 && (f.startsWith(u'i') || f.startsWith(u'u') || f.startsWith(u'v')))
+        f = f.mid(1); // the glide
+    return f;
+}
+
+// Whether the second way's stretch ends with the word's last vowel: in its last syllable or
+// the one before (a particle after the word, or a vowel written out twice).
+bool endsAlike(const QString &lastSyllable, const QStringList &written)
+{
+    const QString wanted = looseFinal(lastSyllable);
+    for (qsizetype i = std::max<qsizetype>(0, written.size() - 2); i < written.size(); ++i) {
+        if (looseFinal(written[i]) == wanted)
+            return true;
+    }
+    return false;
+}
+
 // The most sound taken in one step: what a microphone delivers at a time.
 constexpr qsizetype LongestPiece = AudioSource::SampleRate / 50;
 
@@ -612,11 +653,11 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         const double aboveNoise = m_voice.speechLevelSince(wordFrom) - m_voice.floorDb();
         const double noiseRise = !talkFloor && aboveNoise < m_settings.noiseAboveDb ? std::max(3.0, aboveNoise / 3) : 0;
         const Waiting candidate{found, m_voice.frames(), talkFrom, earlierKeyword, talkFloor, syllablesOf(tag),
-                                syllablesInStretch(), noiseRise};
+                                syllablesInStretch(), noiseRise, tag};
         if (m_settings.rules.on(Rule::TalkAfter) && m_settings.talkOnMs > 0)
             m_waiting = candidate; // a newer one replaces it
         else if (!partOfSentence(candidate, wordOf(tag)))
-            takeEvent(found, events);
+            takeSpotterWord(candidate, events);
         else
             m_voice.keywordWithdrawn(earlierKeyword);
     }
@@ -657,13 +698,63 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
             m_waiting.reset();
             return;
         }
-        Event taken = m_waiting->event;
-        taken.decidedAt = m_samplesTaken;
-        takeEvent(taken, events);
+        takeSpotterWord(*m_waiting, events);
     } else {
         return;
     }
     m_waiting.reset();
+}
+
+void KeywordDecoder::takeSpotterWord(const Waiting &word, QList<Event> &events)
+{
+    if (const std::optional<qint64> quietMs = word.event.kind == Event::Heard ? needsAgreement(word) : std::nullopt) {
+        // What the second way wrote out of the word's stretch: it ends here if it still goes
+        // on (waiting for the detector's end would make the child wait a tenth of a second more).
+        QStringList written;
+        if (m_transcriber->inSpeech()) {
+            if (std::optional<SegmentTranscriber::Segment> cut = m_transcriber->finishNow()) {
+                written = cut->syllables;
+                m_heldSegments << *std::move(cut);
+            }
+        } else if (!m_heldSegments.isEmpty()) {
+            written = m_heldSegments.back().syllables;
+        }
+        QStringList syllables;
+        for (const SyllableWord &w : m_syllableWords) {
+            if (w.tag == word.tag)
+                syllables = w.syllables;
+        }
+        // Nothing written out is no evidence against the word.
+        if (!written.isEmpty() && !syllables.isEmpty() && !endsAlike(syllables.back(), written)) {
+            drop(Rule::Agreement, word.event.text,
+                 u"%1 ms after other talk, the second way wrote \"%2\""_s.arg(*quietMs).arg(written.join(u' ')));
+            m_voice.keywordWithdrawn(word.earlierKeyword);
+            return;
+        }
+        qCDebug(lcSpeech).noquote() << u"%1 taken %2 ms after other talk, where the second way wrote \"%3\""_s.arg(
+            word.event.text, QString::number(*quietMs), written.join(u' '));
+    }
+    Event taken = word.event;
+    taken.decidedAt = m_samplesTaken;
+    takeEvent(taken, events);
+}
+
+std::optional<qint64> KeywordDecoder::needsAgreement(const Waiting &word) const
+{
+    if (!m_settings.rules.on(Rule::Agreement) || !m_transcriber || word.talkFloor || word.wordSyllables <= 0
+        || word.wordSyllables > m_settings.agreeMostSyllables)
+        return std::nullopt;
+    std::optional<qint64> quiet;
+    if (m_transcriber->inSpeech())
+        quiet = m_transcriber->quietBeforeSpeech();
+    else if (!m_heldSegments.isEmpty() && !m_heldSegments.back().first)
+        quiet = m_heldSegments.back().quietBefore;
+    if (!quiet)
+        return std::nullopt;
+    const qint64 ms = *quiet * 1000 / AudioSource::SampleRate;
+    if (ms < m_settings.agreeQuietFromMs || ms >= m_settings.agreeQuietToMs)
+        return std::nullopt;
+    return ms;
 }
 
 qint64 KeywordDecoder::inputSampleOf(qint64 streamSample) const

@@ -66,7 +66,7 @@ private:
 //   sound -> level and voice tracker (VoiceActivity: the room's background, stretches, pauses)
 //         -> spotter (feedHeard, flush at a pause, decodeReadyLocked: its keywords)
 //         -> second way (SegmentTranscriber: the stretch written out without keyword bias)
-//         -> rules (DecoderRules.h: lead, longest-turn, talk-after, most-syllables, ... each
+//         -> rules (DecoderRules.h: lead, longest-turn, talk-after, most-syllables, agreement, ... each
 //            named, switchable, and telling the log when it drops a word)
 //         -> decision (decideWaiting, considerSegment, takeEvent). With a
 // transcriber model, a stretch of speech in which the spotter took no word is also written
@@ -247,7 +247,13 @@ private:
         // In a steady noise, how far a new syllable rises above the quietest since (0: the
         // voice stands clear of the background, and only speech counts).
         double noiseRiseDb = 0;
+        QString tag;
     };
+    // The quiet before the word's stretch, when the word must agree with the second way
+    // (rule "agreement").
+    std::optional<qint64> needsAgreement(const Waiting &word) const;
+    // Takes a word the spotter found, unless the second way heard another where it must agree.
+    void takeSpotterWord(const Waiting &word, QList<Event> &events);
     // Where the word stands well above the talk before it, the level between the two.
     std::optional<double> talkFloorFor(qint64 wordFrom, double wordDb) const;
     // Whether a keyword after that much talk in its turn may be a child's.

@@ -254,6 +254,7 @@ void SegmentTranscriber::restart()
     m_taken = 0;
     m_lastEnd = -1;
     m_restedSamples = 0;
+    m_cutShort = false;
 }
 
 QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *samples, qsizetype count, bool roomQuiet)
@@ -310,6 +311,7 @@ QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *sampl
                 done.back().first = m_lastEnd < 0;
             }
             m_lastEnd = end;
+            m_cutShort = false;
         }
         // Talk that never pauses (a television) is nobody's word: the detector starts afresh
         // rather than keep all of it.
@@ -317,7 +319,7 @@ QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *sampl
             dropStream();
             api.vadReset(m_detector);
         }
-        if (!m_stream && api.vadDetected(m_detector))
+        if (!m_stream && !m_cutShort && api.vadDetected(m_detector))
             startStream();
     } catch (...) {
         // A failed step leaves nothing sensible to decode: this stretch is lost, not the game.
@@ -339,6 +341,30 @@ QStringList SegmentTranscriber::syllablesSoFar() const
     return tonelessSyllables(tokens);
 }
 
+std::optional<SegmentTranscriber::Segment> SegmentTranscriber::finishNow()
+{
+    if (!m_stream)
+        return std::nullopt;
+    const qint64 start = m_streamSpeechFrom;
+    try {
+        Segment segment = finishStream(start, m_taken);
+        segment.quietBefore = m_lastEnd < 0 ? start : start - m_lastEnd;
+        segment.first = m_lastEnd < 0;
+        m_cutShort = true;
+        return segment;
+    } catch (...) {
+        dropStream();
+        return std::nullopt;
+    }
+}
+
+std::optional<qint64> SegmentTranscriber::quietBeforeSpeech() const
+{
+    if (!m_stream || m_lastEnd < 0)
+        return std::nullopt;
+    return std::max<qint64>(0, m_streamSpeechFrom - m_lastEnd);
+}
+
 void SegmentTranscriber::startStream()
 {
     m_stream = m_model->api().createOnlineStream(m_model->recognizer());
@@ -348,6 +374,8 @@ void SegmentTranscriber::startStream()
     // first part is the room before the voice began.
     const std::vector<float> before(m_recent.begin(), m_recent.end());
     m_streamOrigin = m_taken - qint64(before.size());
+    // The detector is sure once it has heard the shortest speech and a window or two of it.
+    m_streamSpeechFrom = std::max(m_streamOrigin, m_taken - qint64(WakeSamples));
     const qsizetype room = std::max<qsizetype>(qsizetype(before.size()) - WakeSamples, Rate / 10);
     // A recording that begins with the voice has no room before it to stand above.
     m_roomHeard = m_taken > qint64(before.size()) || qsizetype(before.size()) - WakeSamples >= Rate / 10;

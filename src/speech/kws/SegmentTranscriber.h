@@ -106,6 +106,12 @@ public:
     void startAt(qint64 taken) { m_taken = taken; }
     // The syllables written out so far in the stretch of speech going on (none between them).
     QStringList syllablesSoFar() const;
+    // Ends the stretch of speech going on as if the voice had stopped now, and writes it out
+    // (none without one). Whatever the detector still counts to that stretch is not written out.
+    std::optional<Segment> finishNow();
+    // The quiet, in samples, between the stretch before and the one going on: none between
+    // stretches, or when no stretch came before it since the input began.
+    std::optional<qint64> quietBeforeSpeech() const;
 
     // The words of a segment that a child would say: the live word whose syllables stand
     // with at most settings.mostBefore syllables before it and mostAfter after it. Null when
@@ -138,9 +144,11 @@ private:
     qint64 m_streamFed = 0;
     qint64 m_restedSamples = 0; // the last samples, which the detector has not heard
     qint64 m_streamOrigin = 0; // the input sample where the stream began
+    qint64 m_streamSpeechFrom = 0; // where its speech began, as near as the detector tells
     std::deque<float> m_recent; // the last seconds of input, for the sound before a segment
     QList<float> m_streamSound; // what the stream heard, while it is short enough to keep
     bool m_streamTooLong = false;
+    bool m_cutShort = false; // the detector's stretch was ended early (finishNow)
     bool m_roomHeard = true;
 };
 

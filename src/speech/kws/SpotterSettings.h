@@ -143,6 +143,24 @@ struct SpotterSettings
     // child's longer lead-in). Over a background's talk the second way writes the television
     // out too: there the rule stays out.
     int mostSyllablesBesidesWord = 4;
+    // Rule "agreement". A television says a phrase, breathes and says the next; a child says
+    // its word to a quiet room. A word of one or two syllables in a stretch of speech that
+    // begins 0.3-1.5 s after other talk is taken only where the second way heard its last
+    // vowel too: the word's last final is the final of one of the last two syllables the
+    // second way wrote out of that stretch, with a glide and a final n or ng not told apart
+    // (it writes loosely: "lao fu" for 老虎). A shorter stop is a child's "我要，老虎", which
+    // the rules on the lead judge; a stretch written out as nothing is no evidence against
+    // the word; over a television's talk that the word stands above, the rule stays out, as
+    // the second way writes the television out too. The second way's stretch ends where the
+    // word is decided, so the child waits no longer. In the benchmark's short phrases at
+    // -12 dB the animals scene went from 2 false accepts an hour to 0 (企鹅 in "气温",
+    // written "qi wen"; 鸭子 in "感谢大家的", "gan xie de"), and no condition lost a word. Its
+    // words come 2.7 s apart, so only 3 of the 2,225 the spotter took were in such a
+    // stretch, and all three agreed: the price in a family's room is a word the second way
+    // wrote out wrongly just after someone spoke, which the child says again.
+    int agreeQuietFromMs = 300;
+    int agreeQuietToMs = 1500;
+    int agreeMostSyllables = 2;
     // Rule "talk-after". A child stops after the word; a television talks on. A keyword found while the voice
     // still goes on waits for the pause; if this much new speech comes first (sound rising
     // clearly above the quietest since: a syllable, not an echo or a steady noise), it was
