@@ -314,6 +314,10 @@ ConditionResult runCondition(const Condition &c, KeywordDecoder &decoder, QList<
                 const bool allRight = !o.heard.isEmpty()
                     && std::all_of(o.heard.cbegin(), o.heard.cend(), [&](const QString &h) { return h == word.text; });
                 if (allRight) {
+                    if (loud && o.latencyMs > 300) {
+                        out() << "  slow  " << c.name << ' ' << voice.name << ' ' << screen.name << ' ' << word.text << ": "
+                              << number(o.latencyMs) << " ms" << (o.bySecondWay > 0 ? " (second way)" : "") << Qt::endl;
+                    }
                     ++r.exact;
                     r.bySecondWay += o.bySecondWay > 0 ? 1 : 0;
                     r.latencies << o.latencyMs;
@@ -475,7 +479,7 @@ int main(int argc, char **argv)
     const QCommandLineOption quietGain(u"quiet-gain"_s, u"Most gain for a quiet voice (0: none)."_s, u"dB"_s);
     const QCommandLineOption quietRelease(u"quiet-release"_s, u"How fast the quiet voice's gain lets go of a loud sound."_s, u"dB/s"_s);
     const QCommandLineOption reset(u"reset"_s, u"Reset the stream after a keyword (0 or 1)."_s, u"on"_s);
-    const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept."_s);
+    const QCommandLineOption verbose(u"verbose"_s, u"List every miss and false accept, and every word heard over 300 ms after its end."_s);
     const QCommandLineOption keepWrong(u"keep-wrong"_s, u"Write the clip of every wrong word into this folder."_s,
                                        u"dir"_s);
     const QCommandLineOption showKeywords(u"keywords"_s, u"Print each screen's keyword lines and stop."_s);
