@@ -621,7 +621,7 @@ int main(int argc, char **argv)
           << " ms after other talk ends as the second way heard it"
           << "); talking on " << s.talkOnMs << " ms from the word's loudest moment up to " << s.lastVowelMs << " ms after its last token (hold "
           << s.holdMs << " ms); talk before a word " << s.foregroundDb << " dB under it is a background (0: all talk counts); second way "
-          << (s.transcript.enabled && s.rules.on(Rule::SecondWay) ? u"on (detector %1, end silence %2 ms, at most %3 syllables before and %4 after, "
+          << (s.transcript.enabled && s.rules.on(Rule::SecondWay) ? u"on (detector %1, end silence %2 ms, looked at after %7 ms of quiet, at most %3 syllables before and %4 after, "
                                      u"%5 ms of quiet before, %6 dB above it)"_s
                                          .arg(s.transcript.vadThreshold)
                                          .arg(s.transcript.endSilenceMs)
@@ -629,6 +629,7 @@ int main(int argc, char **argv)
                                          .arg(s.transcript.mostAfter)
                                          .arg(s.transcript.quietBeforeMs)
                                          .arg(s.transcript.clearAboveDb)
+                                         .arg(s.transcript.lookAfterQuietMs)
                                    : u"off"_s)
           << "; quiet voice gain "
           << (gain.maxDb > 0 ? u"up to %1 dB below %2 dBFS (letting go at %3 dB/s; the recorded conditions only)"_s.arg(gain.maxDb).arg(gain.targetDbfs).arg(gain.releaseDbPerS)

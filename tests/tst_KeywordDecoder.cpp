@@ -373,6 +373,46 @@ private Q_SLOTS:
         QCOMPARE(wordsHeard(without, sound, nullptr, words), heardWithoutTheRule);
     }
 
+    // A word only the second way hears is taken once the voice has been down a moment, not
+    // when its detector is sure the stretch has ended, which comes a tenth of a second or more
+    // later; looking early, it hears the same word.
+    void takesTheSecondWaysWordAtThePause_data()
+    {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<double>("cents");
+        QTest::newRow("a child's 动物, heard lowered") << u"dong4 wu4"_s << u"f2"_s << 700.0;
+        QTest::newRow("a child's 帮助, heard lowered") << u"bang1 zhu4"_s << u"f4"_s << 700.0;
+    }
+    void takesTheSecondWaysWordAtThePause()
+    {
+        QFETCH(QString, said);
+        QFETCH(QString, voice);
+        QFETCH(double, cents);
+        const QList<float> word = shiftedVoice(spoken(said, 120, voice), cents, 0.9);
+        const QList<float> sound = testkit::silence(0.3) + word + testkit::silence(1.2);
+        const qint64 end = qint64(Rate * 0.3) + word.size();
+        const auto decided = [&](const SpotterSettings &settings) {
+            KeywordDecoder decoder(m_model, settings, m_transcriber);
+            if (!decoder.setKeywords(gameWords()))
+                qFatal("the spotter refused the game's words");
+            QList<qint64> at;
+            for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
+                if (e.kind == KeywordDecoder::Event::Heard && e.secondWay)
+                    at << e.decidedAt - end;
+            }
+            return at;
+        };
+        const QList<qint64> early = decided(m_settings);
+        SpotterSettings atTheEnd = m_settings;
+        atTheEnd.transcript.lookAfterQuietMs = 0;
+        const QList<qint64> late = decided(atTheEnd);
+        QCOMPARE(early.size(), 1);
+        QCOMPARE(late.size(), 1);
+        QVERIFY2(early.front() < late.front(), qPrintable(u"%1 ms against %2 at the detector's end"_s.arg(
+            early.front() * 1000 / Rate).arg(late.front() * 1000 / Rate)));
+    }
+
     // Rules are switched by their names; a name that is no rule's switches nothing.
     void switchesRulesByName()
     {

@@ -340,6 +340,7 @@ void KeywordDecoder::restart()
         m_transcriber->restart();
     m_ignoreLeft = 0;
     m_lastTakenAt = -1;
+    m_lookedAt = -1;
     m_spotterDeafUntil = -1;
     m_unsurePending = false;
 }
@@ -408,6 +409,21 @@ void KeywordDecoder::afterSound(const VoiceActivity::Findings &found, const QLis
         for (const SegmentTranscriber::Segment &segment : ready)
             considerSegment(segment, events);
     }
+    // Once the voice has been quiet a moment in a stretch in which no word was taken yet, the
+    // second way looks at the stretch as it stands: a word said alone is taken then, not when
+    // the detector ends the stretch, a tenth of a second or more later. What it keeps out is
+    // told at the end.
+    const std::optional<qint64> stretchFrom = m_transcriber ? m_transcriber->speechFrom() : std::nullopt;
+    const int lookMs = m_settings.transcript.lookAfterQuietMs;
+    if (lookMs > 0 && stretchFrom && m_lookedAt != *stretchFrom && !m_waiting && m_heldSegments.isEmpty()
+        && m_lastTakenAt < *stretchFrom && m_voice.pausedMs() >= lookMs) {
+        m_lookedAt = *stretchFrom;
+        if (const std::optional<SegmentTranscriber::Segment> look = m_transcriber->lookNow()) {
+            m_silentDrops = true;
+            considerSegment(*look, events, true);
+            m_silentDrops = false;
+        }
+    }
     // Speech that held no word is told once the second way has had its say on it too.
     if (found.unheardSpeech)
         m_unsurePending = true;
@@ -417,10 +433,11 @@ void KeywordDecoder::afterSound(const VoiceActivity::Findings &found, const QLis
     }
 }
 
-void KeywordDecoder::considerSegment(const SegmentTranscriber::Segment &segment, QList<Event> &events)
+void KeywordDecoder::considerSegment(const SegmentTranscriber::Segment &segment, QList<Event> &events, bool soFar)
 {
-    qCDebug(lcSpeech).noquote() << u"the second way wrote \"%1\" in %2 ms of speech"_s.arg(
-        segment.syllables.join(u' '), QString::number((segment.end - segment.start) * 1000 / AudioSource::SampleRate));
+    qCDebug(lcSpeech).noquote() << u"the second way wrote \"%1\" in %2 ms of speech%3"_s.arg(
+        segment.syllables.join(u' '), QString::number((segment.end - segment.start) * 1000 / AudioSource::SampleRate),
+        soFar ? u" so far"_s : QString());
     // Only where the spotter took nothing: it hears a word it was told of better.
     if (m_lastTakenAt >= segment.start)
         return;
@@ -505,6 +522,8 @@ std::optional<QString> KeywordDecoder::loweredVoiceWord(const SegmentTranscriber
 
 void KeywordDecoder::drop(Rule rule, const QString &word, const QString &why)
 {
+    if (m_silentDrops)
+        return;
     Drop d{rule, word, why, m_samplesTaken};
     qCDebug(lcSpeech).noquote() << d.text();
     if (m_keepDrops)

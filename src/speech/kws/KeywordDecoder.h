@@ -175,6 +175,8 @@ private:
         // Speech of the current stretch since the voice last stopped for a moment (or since
         // the stretch began).
         int speechSinceStopMs() const { return m_sinceStopSpeechFrames * 10; }
+        // How long the voice has been down at the background in the current stretch.
+        int pausedMs() const { return m_inSegment ? m_pausedFrames * 10 : 0; }
         void reset() { *this = VoiceActivity(m_pauseFrames, m_louderRoom, m_roomSwing); }
 
     private:
@@ -281,7 +283,8 @@ private:
     void acceptHeard(const float *samples, qsizetype count, QList<Event> &events);
     void acceptIgnored(qsizetype count, QList<Event> &events);
     // The second way: a finished stretch of speech in which the spotter took no word.
-    void considerSegment(const SegmentTranscriber::Segment &segment, QList<Event> &events);
+    // A stretch written out so far (soFar) is looked at again when it ends.
+    void considerSegment(const SegmentTranscriber::Segment &segment, QList<Event> &events, bool soFar = false);
     // The keyword the spotter hears in the stretch's sound made lower and quicker, as a
     // grown-up would say it (a child's high voice is far from what the model learnt).
     std::optional<QString> loweredVoiceWord(const SegmentTranscriber::Segment &segment);
@@ -319,6 +322,8 @@ private:
     qint64 m_spotterDeafUntil = -1;  // the second way took a word the spotter may still find
     bool m_unsurePending = false;    // speech without a word, told once the second way is done
     bool m_keepDrops = false;
+    bool m_silentDrops = false; // a stretch looked at before its end: its drops come at the end
+    qint64 m_lookedAt = -1;     // the stretch the second way last looked at before its end
     QList<Drop> m_drops;
 };
 

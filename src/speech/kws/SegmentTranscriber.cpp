@@ -420,13 +420,22 @@ SegmentTranscriber::Segment SegmentTranscriber::finishStream(qint64 start, qint6
     api.acceptWaveform(m_stream, Rate, tail.data(), int32_t(tail.size()));
     api.inputFinished(m_stream);
     decodeReady();
+    Segment segment = segmentOf(m_stream, start, end);
+    segment.sound = std::exchange(m_streamSound, {});
+    dropStream();
+    return segment;
+}
+
+SegmentTranscriber::Segment SegmentTranscriber::segmentOf(const SherpaOnnxOnlineStream *stream, qint64 start, qint64 end) const
+{
+    const SherpaOnnxTranscriberApi &api = m_model->api();
     Segment segment;
     segment.start = start;
     segment.end = end;
     // The stream's mean loudness stands for the speech's (its quiet edges only lower it).
     segment.aboveBeforeDb = loudness::dbfs(m_streamPower / double(std::max<qint64>(m_streamFed, 1)))
         - loudness::dbfs(m_beforePower);
-    const SherpaOnnxOnlineRecognizerResult *r = api.getOnlineStreamResult(m_model->recognizer(), m_stream);
+    const SherpaOnnxOnlineRecognizerResult *r = api.getOnlineStreamResult(m_model->recognizer(), stream);
     if (r) {
         for (const Heard &h : syllablesOf(tokensOf(r))) {
             segment.syllables << h.syllable;
@@ -435,9 +444,43 @@ SegmentTranscriber::Segment SegmentTranscriber::finishStream(qint64 start, qint6
         }
         api.destroyOnlineRecognizerResult(r);
     }
-    segment.sound = std::exchange(m_streamSound, {});
     segment.roomHeard = m_roomHeard;
-    dropStream();
+    return segment;
+}
+
+std::optional<SegmentTranscriber::Segment> SegmentTranscriber::lookNow() const
+{
+    if (!m_stream || m_streamTooLong || m_streamSound.isEmpty())
+        return std::nullopt;
+    const SherpaOnnxTranscriberApi &api = m_model->api();
+    const SherpaOnnxOnlineRecognizer *recognizer = m_model->recognizer();
+    const SherpaOnnxOnlineStream *look = nullptr;
+    std::optional<Segment> segment;
+    try {
+        // The stretch's sound so far, heard again to its end in a stream of its own: the
+        // stretch's own stream goes on.
+        look = api.createOnlineStream(recognizer);
+        if (!look)
+            return std::nullopt;
+        const std::vector<float> tail(size_t(m_settings.tailMs) * Rate / 1000, 0.0f);
+        api.acceptWaveform(look, Rate, m_streamSound.constData(), int32_t(m_streamSound.size()));
+        api.acceptWaveform(look, Rate, tail.data(), int32_t(tail.size()));
+        api.inputFinished(look);
+        {
+            QMutexLocker lock(&m_model->decodeLock());
+            while (api.isOnlineStreamReady(recognizer, look))
+                api.decodeOnlineStream(recognizer, look);
+        }
+        const qint64 start = m_streamSpeechFrom;
+        segment = segmentOf(look, start, m_taken);
+        segment->quietBefore = m_lastEnd < 0 ? start : start - m_lastEnd;
+        segment->first = m_lastEnd < 0;
+        segment->sound = m_streamSound;
+    } catch (...) {
+        segment.reset();
+    }
+    if (look)
+        api.destroyOnlineStream(look);
     return segment;
 }
 

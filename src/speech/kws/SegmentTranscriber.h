@@ -106,6 +106,11 @@ public:
     void startAt(qint64 taken) { m_taken = taken; }
     // The syllables written out so far in the stretch of speech going on (none between them).
     QStringList syllablesSoFar() const;
+    // The stretch of speech going on, written out as if it ended now, without ending it
+    // (none without one, or when it has gone on too long to be a child's turn).
+    std::optional<Segment> lookNow() const;
+    // Where the speech of the stretch going on began (none between stretches).
+    std::optional<qint64> speechFrom() const { return m_stream ? std::optional<qint64>(m_streamSpeechFrom) : std::nullopt; }
     // Ends the stretch of speech going on as if the voice had stopped now, and writes it out
     // (none without one). Whatever the detector still counts to that stretch is not written out.
     std::optional<Segment> finishNow();
@@ -131,6 +136,8 @@ private:
     void feed(const float *samples, qsizetype count);
     void decodeReady();
     Segment finishStream(qint64 start, qint64 end);
+    // What the stream has written out, as a stretch of the current stream's sound.
+    Segment segmentOf(const SherpaOnnxOnlineStream *stream, qint64 start, qint64 end) const;
     void dropStream();
 
     std::shared_ptr<TranscriberModel> m_model;

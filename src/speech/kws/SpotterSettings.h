@@ -21,6 +21,15 @@ struct TranscriptSettings
     // sooner (p95 459 -> 437 ms); 180 lost a word after "我要…", 160 three.
     float vadThreshold = 0.3f;
     int endSilenceMs = 200;
+    // The detector is sure of the end some time after that (its speech probability falls
+    // slowly): a word the second way took came 320-490 ms after it was said. Once the voice
+    // has been down at the room's level this long, the stretch so far is written out in a
+    // stream of its own and a word standing alone there is taken at once (0: only at the
+    // detector's end). Benchmark p95, before and now: a child's words alone 434 -> 386 ms, at
+    // a child's pitch 408 -> 396, clean 306 -> 296, with the same words everywhere and no
+    // false accept more; at 175 ms a television's "买一送一，…" was taken as 蚂蚁 at its comma,
+    // and at 150 twice (as the spotter decides at 150 ms, the second way would too).
+    int lookAfterQuietMs = 200;
     // Sound kept before the detector heard speech (else the first consonant is cut) and
     // silence given after it, so that the model hears the word out.
     int keptBeforeMs = 500;
