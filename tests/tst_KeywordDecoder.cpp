@@ -396,21 +396,23 @@ private Q_SLOTS:
             KeywordDecoder decoder(m_model, settings, m_transcriber);
             if (!decoder.setKeywords(gameWords()))
                 qFatal("the spotter refused the game's words");
-            QList<qint64> at;
+            QList<std::pair<QString, qint64>> heard; // by the second way, and when after the word
             for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
-                if (e.kind == KeywordDecoder::Event::Heard && e.secondWay)
-                    at << e.decidedAt - end;
+                if (e.kind == KeywordDecoder::Event::Heard)
+                    heard << std::pair(e.secondWay ? e.text : u"the spotter's "_s + e.text, e.decidedAt - end);
             }
-            return at;
+            return heard;
         };
-        const QList<qint64> early = decided(m_settings);
+        const auto early = decided(m_settings);
         SpotterSettings atTheEnd = m_settings;
         atTheEnd.transcript.lookAfterQuietMs = 0;
-        const QList<qint64> late = decided(atTheEnd);
+        const auto late = decided(atTheEnd);
         QCOMPARE(early.size(), 1);
         QCOMPARE(late.size(), 1);
-        QVERIFY2(early.front() < late.front(), qPrintable(u"%1 ms against %2 at the detector's end"_s.arg(
-            early.front() * 1000 / Rate).arg(late.front() * 1000 / Rate)));
+        QCOMPARE(early.front().first, late.front().first);
+        QVERIFY(!early.front().first.startsWith(u"the spotter's"_s));
+        QVERIFY2(early.front().second < late.front().second, qPrintable(u"%1 ms against %2 at the detector's end"_s.arg(
+            early.front().second * 1000 / Rate).arg(late.front().second * 1000 / Rate)));
     }
 
     // Rules are switched by their names; a name that is no rule's switches nothing.

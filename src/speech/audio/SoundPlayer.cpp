@@ -12,8 +12,6 @@
 
 namespace speech {
 
-using PulseLock = pulse::Lock;
-
 SoundPlayer::SoundPlayer()
 {
     m_loop = pa_threaded_mainloop_new();
@@ -26,7 +24,7 @@ SoundPlayer::SoundPlayer()
         return;
     }
     // Connected at once, so that the first chime is not late.
-    PulseLock lock(m_loop);
+    pulse::Lock lock(m_loop);
     connectToServer();
 }
 
@@ -35,7 +33,7 @@ SoundPlayer::~SoundPlayer()
     if (!m_loop)
         return;
     {
-        PulseLock lock(m_loop);
+        pulse::Lock lock(m_loop);
         dropStream();
         if (m_context) {
             pa_context_set_state_callback(m_context, nullptr, nullptr);
@@ -52,7 +50,7 @@ void SoundPlayer::play(const QList<float> &samples, int rate, double volume)
 {
     if (!m_loop || samples.isEmpty() || rate <= 0 || rate > int(PA_RATE_MAX))
         return;
-    PulseLock lock(m_loop);
+    pulse::Lock lock(m_loop);
     dropStream();
     m_sound = samples;
     m_rate = rate;
@@ -68,7 +66,7 @@ void SoundPlayer::stop()
 {
     if (!m_loop)
         return;
-    PulseLock lock(m_loop);
+    pulse::Lock lock(m_loop);
     dropStream();
 }
 

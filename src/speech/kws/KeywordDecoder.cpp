@@ -738,11 +738,7 @@ void KeywordDecoder::takeSpotterWord(const Waiting &word, QList<Event> &events)
         } else if (!m_heldSegments.isEmpty()) {
             written = m_heldSegments.back().syllables;
         }
-        QStringList syllables;
-        for (const SyllableWord &w : m_syllableWords) {
-            if (w.tag == word.tag)
-                syllables = w.syllables;
-        }
+        const QStringList syllables = syllablesFor(word.tag);
         // Nothing written out is no evidence against the word.
         if (!written.isEmpty() && !syllables.isEmpty() && !endsAlike(syllables.back(), written)) {
             drop(Rule::Agreement, word.event.text,
@@ -833,13 +829,13 @@ int KeywordDecoder::syllablesInStretch() const
     return m_heldSegments.isEmpty() ? 0 : int(m_heldSegments.back().syllables.size());
 }
 
-int KeywordDecoder::syllablesOf(const QString &tag) const
+QStringList KeywordDecoder::syllablesFor(const QString &tag) const
 {
     for (const SyllableWord &w : m_syllableWords) {
         if (w.tag == tag)
-            return int(w.syllables.size());
+            return w.syllables;
     }
-    return 0;
+    return {};
 }
 
 bool KeywordDecoder::partOfSentence(const Waiting &waiting, const QString &word)

@@ -273,7 +273,8 @@ private:
     // the one that has just ended (none without the second way).
     int syllablesInStretch() const;
     // How many syllables the keyword with that tag has.
-    int syllablesOf(const QString &tag) const;
+    int syllablesOf(const QString &tag) const { return int(syllablesFor(tag).size()); }
+    QStringList syllablesFor(const QString &tag) const;
     // Whether the second way heard too much besides the keyword for a child's turn.
     // (and drops the word, by that name, when it did).
     bool partOfSentence(const Waiting &waiting, const QString &word);

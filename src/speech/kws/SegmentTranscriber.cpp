@@ -307,8 +307,6 @@ QList<SegmentTranscriber::Segment> SegmentTranscriber::accept(const float *sampl
             api.vadPop(m_detector);
             if (m_stream) {
                 done << finishStream(start, end);
-                done.back().quietBefore = m_lastEnd < 0 ? start : start - m_lastEnd;
-                done.back().first = m_lastEnd < 0;
             }
             m_lastEnd = end;
             m_cutShort = false;
@@ -345,11 +343,8 @@ std::optional<SegmentTranscriber::Segment> SegmentTranscriber::finishNow()
 {
     if (!m_stream)
         return std::nullopt;
-    const qint64 start = m_streamSpeechFrom;
     try {
-        Segment segment = finishStream(start, m_taken);
-        segment.quietBefore = m_lastEnd < 0 ? start : start - m_lastEnd;
-        segment.first = m_lastEnd < 0;
+        Segment segment = finishStream(m_streamSpeechFrom, m_taken);
         m_cutShort = true;
         return segment;
     } catch (...) {
@@ -432,6 +427,8 @@ SegmentTranscriber::Segment SegmentTranscriber::segmentOf(const SherpaOnnxOnline
     Segment segment;
     segment.start = start;
     segment.end = end;
+    segment.quietBefore = m_lastEnd < 0 ? start : start - m_lastEnd;
+    segment.first = m_lastEnd < 0;
     // The stream's mean loudness stands for the speech's (its quiet edges only lower it).
     segment.aboveBeforeDb = loudness::dbfs(m_streamPower / double(std::max<qint64>(m_streamFed, 1)))
         - loudness::dbfs(m_beforePower);
@@ -471,10 +468,7 @@ std::optional<SegmentTranscriber::Segment> SegmentTranscriber::lookNow() const
             while (api.isOnlineStreamReady(recognizer, look))
                 api.decodeOnlineStream(recognizer, look);
         }
-        const qint64 start = m_streamSpeechFrom;
-        segment = segmentOf(look, start, m_taken);
-        segment->quietBefore = m_lastEnd < 0 ? start : start - m_lastEnd;
-        segment->first = m_lastEnd < 0;
+        segment = segmentOf(look, m_streamSpeechFrom, m_taken);
         segment->sound = m_streamSound;
     } catch (...) {
         segment.reset();

@@ -136,7 +136,8 @@ private:
     void feed(const float *samples, qsizetype count);
     void decodeReady();
     Segment finishStream(qint64 start, qint64 end);
-    // What the stream has written out, as a stretch of the current stream's sound.
+    // What the stream has written out, as a stretch of the current stream's sound that began
+    // that long after the last one ended.
     Segment segmentOf(const SherpaOnnxOnlineStream *stream, qint64 start, qint64 end) const;
     void dropStream();
 
