@@ -123,6 +123,16 @@ private Q_SLOTS:
         QCOMPARE(out, help + u"\t帮助\n"_s + tiger + u"\t老虎\n"_s + quiet + u"\t\n"_s);
     }
 
+    // Rules switched off by name: a word said alone passes every rule, so it is heard as before.
+    void hearsWithRulesSwitchedOff()
+    {
+        const QString tiger = clip(u"tiger.wav"_s, u"lao3 hu3"_s);
+        int code = -1;
+        const QString out = run({u"--without"_s, u"lead,talk-after"_s, commandSet(u"2_animals.xml"_s), u"--"_s, tiger}, &code);
+        QCOMPARE(code, 0);
+        QCOMPARE(out, tiger + u"\t老虎\n"_s);
+    }
+
     void refusesWhatItCannotUse_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -131,6 +141,9 @@ private Q_SLOTS:
         QTest::newRow("no files") << QStringList{commandSet(u"1_main.xml"_s)} << 2 << u"usage"_s;
         QTest::newRow("an unknown option") << QStringList{u"--loud"_s, commandSet(u"1_main.xml"_s), u"--"_s, u"a.wav"_s}
                                            << 2 << u"usage"_s;
+        QTest::newRow("a rule that is none") << QStringList{u"--without"_s, u"lead,loudness"_s, commandSet(u"1_main.xml"_s),
+                                                    u"--"_s, u"a.wav"_s}
+                                     << 2 << u"\"loudness\""_s;
         QTest::newRow("a command set that is not one")
             << QStringList{QStringLiteral(PROGRAM_DIR "/pictext.ini"), u"--"_s, u"a.wav"_s} << 1 << u"pictext.ini"_s;
         QTest::newRow("no model there") << QStringList{u"--model"_s, u"/nonexistent"_s, commandSet(u"1_main.xml"_s),

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Miraduoka developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// recognize [--model DIR] GRAMMAR.xml... -- FILE.wav...
+// recognize [--model DIR] [--without RULES] GRAMMAR.xml... -- FILE.wav...
 //
 // Loads each command set as its own context on the speech service (the last one named is
-// the newest, as the screen in front would be), switches every rule on, then plays each WAV
+// the newest, as the screen in front would be), switches every rule on but those named, then plays each WAV
 // file through the keyword spotter exactly as the game hears its microphone. Prints one line
 // per file: the file, a tab, and the recognised display text (nothing when nothing was heard;
 // several words are separated by spaces). Ends with status 1 and the reason when nothing
@@ -29,8 +29,9 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: recognize [--model DIR] GRAMMAR.xml... -- FILE.wav...\n"
-               "  --model DIR   keyword model folder (default: models/kws-zh beside the program)\n",
+    std::fputs("usage: recognize [--model DIR] [--without RULES] GRAMMAR.xml... -- FILE.wav...\n"
+               "  --model DIR      keyword model folder (default: models/kws-zh beside the program)\n"
+               "  --without RULES  the decoder's rules to switch off, by name, comma-separated\n",
                stderr);
     return 2;
 }
@@ -51,7 +52,13 @@ int main(int argc, char **argv)
         const QString &a = args[i];
         if (!afterSeparator && a == u"--model" && i + 1 < args.size())
             config.modelDir = args[++i];
-        else if (!afterSeparator && a == u"--")
+        else if (!afterSeparator && a == u"--without" && i + 1 < args.size()) {
+            QString unknown;
+            if (!config.settings.rules.switchOff(args[++i], &unknown)) {
+                err << "recognize: no rule is called \"" << unknown << "\"" << Qt::endl;
+                return 2;
+            }
+        } else if (!afterSeparator && a == u"--")
             afterSeparator = true;
         else if (!afterSeparator && a.startsWith(u"-"))
             return usage();
