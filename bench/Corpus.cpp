@@ -174,7 +174,10 @@ QList<Condition> homeConditions()
         // A quiet room as a real microphone hears it: its steady tone 25 dB under the voice.
         {u"room-tone"_s, v, {}, {}, Room::PinkNoise, 25},
         {u"babble-6dB"_s, v, {}, {}, Room::Babble, 6},
+        // A large bare room: the echo takes about 1.3 s to fall 60 dB.
         {u"reverb-room"_s, v, {}, {}, Room::Reverb, 0},
+        // A living room with soft furnishings: about half a second.
+        {u"living-room"_s, v, {}, {}, Room::Reverb, 0, false, 20},
         {u"far-24dB"_s, v, {}, {}, Room::Far, -24},
         {u"clipped"_s, v, {}, {}, Room::Clipped, 10},
         {u"child-pitch"_s, v, {}, childVoice, Room::Dry, 0},
@@ -320,7 +323,7 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
         break;
     }
     case Condition::Room::Reverb:
-        s = reverberate(s);
+        s = reverberate(s, condition.reverberance);
         break;
     case Condition::Room::Far: {
         // Farther away: quieter, over the microphone's own hiss (about -66 dBFS).
@@ -348,13 +351,13 @@ Clip Corpus::word(const QString &word, const Condition &condition, const Voice &
     return clip;
 }
 
-QList<float> Corpus::reverberate(const QList<float> &samples)
+QList<float> Corpus::reverberate(const QList<float> &samples, int reverberance)
 {
     const QString in = scratch(m_dir, u"dry.wav"_s);
     const QString out = scratch(m_dir, u"reverb.wav"_s);
     testkit::writeWav(in, samples);
-    // A living room: a good half second of reverberation, soft furnishings damping the highs.
-    run(u"sox"_s, {u"-R"_s, in, out, u"reverb"_s, u"60"_s, u"50"_s, u"80"_s, u"100"_s, u"5"_s});
+    // Half the highs damped, a room scale of 80 %, a 5 ms pre-delay.
+    run(u"sox"_s, {u"-R"_s, in, out, u"reverb"_s, QString::number(reverberance), u"50"_s, u"80"_s, u"100"_s, u"5"_s});
     QList<float> wet = readWav(out);
     wet.resize(samples.size());
     // The same loudness as the dry word.

@@ -50,6 +50,8 @@ struct Condition
     // Each word heard on its own, as `recognize` hears a recording: from a fresh start, with
     // nothing before it and the input's end after it.
     bool alone = false;
+    // Reverb: how long the room's echo lasts, as sox's reverberance (%).
+    int reverberance = 60;
 };
 
 // A word as heard, with where its speech ends (for latency).
@@ -108,7 +110,7 @@ private:
     QList<float> televisionTrack();
     QList<float> pinkTrack();
     QList<float> hissTrack();
-    QList<float> reverberate(const QList<float> &samples);
+    QList<float> reverberate(const QList<float> &samples, int reverberance);
     QList<QList<speech::pinyin::Syllable>> clauseReadings(const QString &text) const;
     QString pinyinOf(const QString &text) const;
 

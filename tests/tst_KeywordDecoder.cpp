@@ -603,6 +603,62 @@ private Q_SLOTS:
                  qPrintable(u"decided %1 ms after the word"_s.arg((heard.decidedAt - wordEnd) * 1000 / Rate)));
     }
 
+    // In a reverberant room the voice's echo dies away over most of a second, loud enough
+    // over a quiet room to count as speech: the word is still decided soon after the voice
+    // stops, and talk that goes on under the echo is still talk.
+    void decidesSoonInAReverberantRoom_data()
+    {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<double>("reverberationSeconds"); // for the echo to fall 60 dB
+        QTest::addColumn<bool>("echo");                   // the rule of that name on
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("a living room") << u"lao3 hu3"_s << 0.5 << true << QStringList{u"老虎"_s};
+        QTest::newRow("a bare room") << u"lao3 hu3"_s << 1.0 << true << QStringList{u"老虎"_s};
+        // The echo is speech, the pause comes late, and the word waits for the longest hold.
+        QTest::newRow("a living room, echo off") << u"lao3 hu3"_s << 0.5 << false << QStringList{u"老虎"_s};
+        QTest::newRow("followed by more talk")
+            << u"lao3 hu3 zai4 shan1 shang4 pao3 lai2 pao3 qu4"_s << 0.6 << true << QStringList{};
+    }
+    void decidesSoonInAReverberantRoom()
+    {
+        QFETCH(QString, said);
+        QFETCH(double, reverberationSeconds);
+        QFETCH(bool, echo);
+        QFETCH(QStringList, heard);
+        const QList<float> dry = testkit::silence(1.0) + spoken(said) + testkit::silence(1.5);
+        const qsizetype voiceEnd = dry.size() - qsizetype(1.5 * Rate);
+        // The room's answer: the voice itself, then a dense echo, damped in the highs, as
+        // loud in all as the voice and falling 60 dB in the reverberation time.
+        const qsizetype echoLength = qsizetype(reverberationSeconds * Rate);
+        QList<float> answer(echoLength, 0.0f);
+        QRandomGenerator random(7);
+        double low = 0, energy = 0;
+        for (qsizetype i = qsizetype(0.005 * Rate); i < echoLength; ++i) {
+            low += 0.4 * (random.generateDouble() * 2 - 1 - low);
+            answer[i] = float(low * std::exp(-6.9 * double(i) / double(echoLength)));
+            energy += double(answer[i]) * answer[i];
+        }
+        for (float &x : answer)
+            x = float(x / std::sqrt(energy));
+        answer[0] = 1.0f;
+        QList<float> sound(dry.size(), 0.0f);
+        for (qsizetype i = 0; i < dry.size(); ++i) {
+            if (dry[i] == 0.0f)
+                continue;
+            for (qsizetype k = 0; k < echoLength && i + k < sound.size(); ++k)
+                sound[i + k] += dry[i] * answer[k];
+        }
+        addHiss(sound, 4);
+        SpotterSettings settings = m_settings;
+        settings.rules.setOn(Rule::Echo, echo);
+        const Heard got = hear(sound, settings);
+        QCOMPARE(got.words, heard);
+        if (heard.isEmpty())
+            return;
+        const qint64 waitedMs = (got.decidedAt - voiceEnd) * 1000 / Rate;
+        QVERIFY2((waitedMs < 450) == echo, qPrintable(u"decided %1 ms after the voice"_s.arg(waitedMs)));
+    }
+
     // In a steady noise the last syllable of a long word hardly rises above the noise: it
     // still counts as talk after a shorter word that sounds like the long one's start
     // (摩托车 is no 蘑菇). Without the rule for noise, 蘑菇 is taken.

@@ -12,7 +12,7 @@ namespace speech {
 
 namespace {
 
-constexpr std::array<std::pair<Rule, const char16_t *>, 15> Names{{
+constexpr std::array<std::pair<Rule, const char16_t *>, 16> Names{{
     {Rule::Lead, u"lead"},
     {Rule::StopBeforeLead, u"stop-before-lead"},
     {Rule::LongestTurn, u"longest-turn"},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<Rule, const char16_t *>, 15> Names{{
     {Rule::Agreement, u"agreement"},
     {Rule::LouderRoom, u"louder-room"},
     {Rule::RoomSwing, u"room-swing"},
+    {Rule::Echo, u"echo"},
     {Rule::Rest, u"rest"},
     {Rule::SecondWay, u"second-way"},
     {Rule::QuietBefore, u"quiet-before"},

@@ -28,6 +28,7 @@ enum class Rule {
     Agreement,     // "agreement": soon after other talk, the second way heard the word's end too
     LouderRoom,    // "louder-room": a room that got louder and stays level is the background
     RoomSwing,     // "room-swing": in a child's short turn the pause is found above the room's swing
+    Echo,          // "echo": the dying echo of the voice in a reverberant room is a pause
     Rest,          // "rest": the spotter rests in a long quiet
     SecondWay,     // "second-way": a word the spotter missed, heard by the unbiased recogniser
     QuietBefore,   // "quiet-before": the second way hears a stretch only after quiet

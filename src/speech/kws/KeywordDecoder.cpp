@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -274,7 +275,7 @@ KeywordDecoder::KeywordDecoder(std::shared_ptr<SpotterModel> model, const Spotte
                                std::shared_ptr<TranscriberModel> transcriber)
     : m_model(std::move(model)), m_settings(settings),
       m_voice(settings.pauseMs > 0 ? std::max(1, settings.pauseMs / 10) : 0, settings.rules.on(Rule::LouderRoom),
-              settings.rules.on(Rule::RoomSwing))
+              settings.rules.on(Rule::RoomSwing), settings.rules.on(Rule::Echo))
 {
     if (transcriber && settings.transcript.enabled && settings.rules.on(Rule::SecondWay))
         m_transcriber = std::make_unique<SegmentTranscriber>(std::move(transcriber), settings.transcript);
@@ -1084,9 +1085,37 @@ void KeywordDecoder::VoiceActivity::frame(const float *samples, Findings &findin
             m_roomDb = sorted[sorted.size() / 2];
         }
     }
-    if (speech)
+    // In a reverberant room the voice does not stop: its echo dies away over half a second
+    // or more, loud enough over a quiet room to count as speech, and the word waited for the
+    // longest hold. Sound well under the stretch's loudest that has only fallen for a pause's
+    // length is that echo, not speech; a new syllable rises again.
+    const bool belowLine = db < pauseLine;
+    const int echo = m_echo && m_inSegment && !belowLine ? echoFrames(db) : 0;
+    if (speech && echo == 0)
         m_segmentPower += std::pow(10.0, db / 10);
-    step(db, speech, db < pauseLine, findings);
+    step(db, speech && echo == 0, belowLine || echo > 0, findings, echo);
+}
+
+int KeywordDecoder::VoiceActivity::echoFrames(double db) const
+{
+    // A pause's length (the stop inside a turn is as long), its first and last 50 ms
+    // compared: an echo that takes a second to die away falls some 9 dB in that time, one
+    // that takes two seconds 4 dB.
+    constexpr int Frames = 15, EndFrames = 5;
+    constexpr double UnderLoudestDb = 20, FallDb = 3, RiseDb = 2;
+    if (qsizetype(m_recent.size()) < Frames - 1 || m_frames - m_segmentStart < Frames)
+        return 0;
+    std::array<float, Frames> last;
+    std::transform(m_recent.end() - (Frames - 1), m_recent.end(), last.begin(), [](const Loudness &l) { return l.db; });
+    last.back() = float(db);
+    const double line = m_segmentPeakDb - UnderLoudestDb;
+    if (std::any_of(last.begin(), last.end(), [&](float x) { return x >= line; }))
+        return 0;
+    const auto mean = [](const float *from, const float *to) { return std::accumulate(from, to, 0.0) / double(to - from); };
+    const float firstLoudest = *std::max_element(last.begin(), last.begin() + EndFrames);
+    const bool rose = *std::max_element(last.begin(), last.end()) > firstLoudest + RiseDb;
+    const bool fell = mean(last.end() - EndFrames, last.end()) <= mean(last.begin(), last.begin() + EndFrames) - FallDb;
+    return !rose && fell ? Frames : 0;
 }
 
 void KeywordDecoder::VoiceActivity::quietFrame(Findings &findings)
@@ -1097,7 +1126,7 @@ void KeywordDecoder::VoiceActivity::quietFrame(Findings &findings)
     step(m_floorDb, false, true, findings);
 }
 
-void KeywordDecoder::VoiceActivity::step(double db, bool speech, bool down, Findings &findings)
+void KeywordDecoder::VoiceActivity::step(double db, bool speech, bool down, Findings &findings, int echoFrames)
 {
     m_sinceSound = speech || db > m_floorDb + 9 ? 0 : m_sinceSound + 1;
     constexpr int MinSpeechFrames = 25, MinPausedSpeechFrames = 10;
@@ -1132,17 +1161,30 @@ void KeywordDecoder::VoiceActivity::step(double db, bool speech, bool down, Find
         ++m_sinceStopSpeechFrames;
         m_quietFrames = 0;
         m_pausedFrames = 0;
+        m_belowLineFrames = 0;
         m_paused = false;
+        m_pauseTold = false;
         return;
     }
     if (!m_inSegment)
         return;
-    ++m_quietFrames;
+    // The stretch goes on while the echo lasts, as it did while the echo counted as speech:
+    // ended under it, the echo's next frames would begin a stretch of their own.
+    if (echoFrames == 0)
+        ++m_quietFrames;
     ++m_lowFrames;
-    m_pausedFrames = down ? m_pausedFrames + 1 : 0;
-    if (m_pauseFrames > 0 && !m_paused && m_pausedFrames >= m_pauseFrames && m_speechFrames >= MinPausedSpeechFrames) {
-        m_paused = true;
-        findings.paused = true;
+    // The echo's frames, counted as speech until they were known for it, were the pause.
+    m_pausedFrames = down ? std::max(m_pausedFrames + 1, echoFrames) : 0;
+    m_belowLineFrames = down && echoFrames == 0 ? m_belowLineFrames + 1 : 0;
+    if (m_pauseFrames > 0 && m_speechFrames >= MinPausedSpeechFrames) {
+        m_paused = m_paused || m_pausedFrames >= m_pauseFrames;
+        // The spotter is told only once the sound is down at the background: told while the
+        // echo still sounds, it decides without the word's soft end and the echo it is used
+        // to, and missed words it took otherwise (动物 after "这是，").
+        if (!m_pauseTold && m_belowLineFrames >= m_pauseFrames) {
+            m_pauseTold = true;
+            findings.paused = true;
+        }
     }
     if (m_quietFrames < EndQuietFrames)
         return;

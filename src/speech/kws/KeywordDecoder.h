@@ -127,11 +127,11 @@ private:
     public:
         struct Findings
         {
-            bool paused = false;         // the voice has just fallen quiet for the pause time
+            bool paused = false;         // the sound has just been down at the background for the pause time
             bool unheardSpeech = false;  // a stretch of speech without any keyword has ended
         };
-        explicit VoiceActivity(int pauseFrames = 0, bool louderRoom = true, bool roomSwing = true)
-            : m_pauseFrames(pauseFrames), m_louderRoom(louderRoom), m_roomSwing(roomSwing)
+        explicit VoiceActivity(int pauseFrames = 0, bool louderRoom = true, bool roomSwing = true, bool echo = true)
+            : m_pauseFrames(pauseFrames), m_louderRoom(louderRoom), m_roomSwing(roomSwing), m_echo(echo)
         {
         }
         Findings take(const float *samples, qsizetype count);
@@ -175,9 +175,10 @@ private:
         // Speech of the current stretch since the voice last stopped for a moment (or since
         // the stretch began).
         int speechSinceStopMs() const { return m_sinceStopSpeechFrames * 10; }
-        // How long the voice has been down at the background in the current stretch.
-        int pausedMs() const { return m_inSegment ? m_pausedFrames * 10 : 0; }
-        void reset() { *this = VoiceActivity(m_pauseFrames, m_louderRoom, m_roomSwing); }
+        // How long the voice has been down at the background in the current stretch (its
+        // echo does not count: the second way looked at sentences at their commas).
+        int pausedMs() const { return m_inSegment ? m_belowLineFrames * 10 : 0; }
+        void reset() { *this = VoiceActivity(m_pauseFrames, m_louderRoom, m_roomSwing, m_echo); }
 
     private:
         static constexpr int EndQuietFrames = 50; // half a second of quiet ends a stretch
@@ -186,7 +187,10 @@ private:
         void frame(const float *samples, Findings &findings);
         void quietFrame(Findings &findings);
         // One frame of that loudness: speech or not, down at the background or not.
-        void step(double db, bool speech, bool down, Findings &findings);
+        // `down`: down at the background, or (`echoFrames` > 0) the fading echo of the voice.
+        void step(double db, bool speech, bool down, Findings &findings, int echoFrames = 0);
+        // How many of the last frames, up to this one, are the fading echo of the voice (0: none).
+        int echoFrames(double db) const;
         // The frames since that frame (within the last seconds) that count, each judged with
         // the quietest frame from there up to it.
         template<typename Counts>
@@ -194,7 +198,10 @@ private:
         int m_pauseFrames;
         bool m_louderRoom; // the rules of that name
         bool m_roomSwing;
-        bool m_paused = false;
+        bool m_echo;
+        bool m_paused = false;    // down at the background, or only the voice's echo, for the pause time
+        bool m_pauseTold = false; // down at the background for the pause time
+        int m_belowLineFrames = 0;
         float m_partial[160] = {};
         int m_partialCount = 0;
         double m_floorDb = 0;
