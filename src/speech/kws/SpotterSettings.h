@@ -174,9 +174,10 @@ struct SpotterSettings
     // still goes on waits for the pause; if this much new speech comes first (sound rising
     // clearly above the quietest since: a syllable, not an echo or a steady noise), it was
     // part of other talk (0: take it at once). With neither, it is taken after holdMs. In the
-    // benchmark this took false accepts from 5-10 to 0-2 an hour and cost no word; the price
-    // is in a reverberant room, where the echo hides the pause and a word waits for holdMs
-    // (taking it as soon as the echo had faded let false accepts back in). Television talk
+    // benchmark this took false accepts from 5-10 to 0-2 an hour and cost no word. In a
+    // reverberant room the echo hid the pause and a word waited for holdMs (taking it as soon
+    // as the echo had faded let false accepts back in); rule "echo" finds the pause in the
+    // echo, once it has only fallen for a pause's length, well under the word. Television talk
     // goes on within about 400 ms: a hold of 350 ms let 2-4 false accepts an hour back, 450
     // and 600 ms did not; 500 leaves a margin.
     int talkOnMs = 150;
