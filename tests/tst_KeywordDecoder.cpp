@@ -5,6 +5,7 @@
 #include "speech/SpeechError.h"
 #include "speech/kws/KeywordDecoder.h"
 #include "speech/audio/VoiceShift.h"
+#include "speech/audio/WavFile.h"
 #include "speech/kws/KeywordList.h"
 #include "speech/kws/PinyinTable.h"
 #include "support/SpeechKit.h"
@@ -279,23 +280,42 @@ private Q_SLOTS:
     // recording of its own (nothing before it): no rule drops it.
     void aLoneWordPassesEveryRule_data()
     {
+        QTest::addColumn<QString>("said"); // pinyin, or a recording in the test data
         QTest::addColumn<double>("quietBefore"); // seconds
         QTest::addColumn<int>("wordsPerMinute");
         QTest::addColumn<QString>("voice");
-        QTest::newRow("after quiet") << 1.0 << 0 << QString();
-        QTest::newRow("a recording of its own") << 0.1 << 0 << QString();
-        QTest::newRow("slowly, a high voice, a recording of its own") << 0.1 << 110 << u"f4"_s;
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("after quiet") << u"lao3 hu3"_s << 1.0 << 0 << QString() << u"老虎"_s;
+        QTest::newRow("a recording of its own") << u"lao3 hu3"_s << 0.1 << 0 << QString() << u"老虎"_s;
+        QTest::newRow("slowly, a high voice, a recording of its own")
+            << u"lao3 hu3"_s << 0.1 << 110 << u"f4"_s << u"老虎"_s;
+        // The detector is sure of a child's voice late: the sound before the voice it is sure
+        // of then ends inside the word, which still stands above the room (both were dropped
+        // by stand-above, 12 dB above it).
+        QTest::newRow("a child's 植物, a recording of its own")
+            << u"child-zhi2wu4-f4.wav"_s << 0.15 << 0 << QString() << u"植物"_s;
+        QTest::newRow("a child's 长城, a recording of its own")
+            << u"child-chang2cheng2-f2.wav"_s << 0.15 << 0 << QString() << u"长城"_s;
     }
     void aLoneWordPassesEveryRule()
     {
+        QFETCH(QString, said);
         QFETCH(double, quietBefore);
         QFETCH(int, wordsPerMinute);
         QFETCH(QString, voice);
-        const QList<float> sound = testkit::silence(quietBefore) + spoken(u"lao3 hu3"_s, wordsPerMinute, voice)
-            + testkit::silence(1.2);
+        QFETCH(QString, heard);
+        QList<float> word;
+        if (said.endsWith(u".wav"_s)) {
+            const Result<QList<float>> recorded = wav::read(QStringLiteral(TEST_DATA_DIR "/speech/") + said);
+            QVERIFY2(recorded, qPrintable(recorded.problem()));
+            word = *recorded;
+        } else {
+            word = spoken(said, wordsPerMinute, voice);
+        }
+        const QList<float> sound = testkit::silence(quietBefore) + word + testkit::silence(1.2);
         KeywordDecoder decoder(m_model, m_settings, m_transcriber);
         decoder.keepDrops(true);
-        QVERIFY(decoder.setKeywords(gameWords()));
+        QVERIFY(decoder.setKeywords(gameWords({u"长城"_s})));
         QStringList words;
         for (const KeywordDecoder::Event &e : eventsFor(decoder, sound)) {
             if (e.kind == KeywordDecoder::Event::Heard)
@@ -305,7 +325,7 @@ private Q_SLOTS:
         for (const Drop &d : decoder.takeDrops())
             drops << d.text();
         QCOMPARE(drops, QStringList{});
-        QCOMPARE(words, QStringList{u"老虎"_s});
+        QCOMPARE(words, QStringList{heard});
     }
 
     // A child's high, slow voice that neither the spotter nor the second way hears is heard

@@ -374,7 +374,12 @@ void SegmentTranscriber::startStream()
     const qsizetype room = std::max<qsizetype>(qsizetype(before.size()) - WakeSamples, Rate / 10);
     // A recording that begins with the voice has no room before it to stand above.
     m_roomHeard = m_taken > qint64(before.size()) || qsizetype(before.size()) - WakeSamples >= Rate / 10;
-    m_beforePower = loudness::power(before.data(), std::min<qsizetype>(room, qsizetype(before.size())));
+    // Where the detector was sure of the voice late (a child's high voice), the part of the
+    // sound before that is not the voice may end inside it: its first tenth of a second,
+    // where quieter, is the room.
+    const qsizetype roomLength = std::min<qsizetype>(room, qsizetype(before.size()));
+    m_beforePower = std::min(loudness::power(before.data(), roomLength),
+                             loudness::power(before.data(), std::min<qsizetype>(roomLength, Rate / 10)));
     m_streamPower = 0;
     m_streamFed = 0;
     m_streamSound.clear();
