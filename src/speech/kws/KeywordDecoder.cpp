@@ -6,6 +6,7 @@
 #include "speech/audio/VoiceShift.h"
 
 #include "ModelFiles.h"
+#include "Pinyin.h"
 #include "SpotterTrial.h"
 #include "speech/AudioSource.h"
 #include "speech/Loudness.h"
@@ -92,16 +93,9 @@ int keywordMs(const SherpaOnnxKeywordResult &result)
 // ("ia" as "a", "uo" as "o") and with a final ng as n.
 QString looseFinal(const QString &syllable)
 {
-    static const QStringList initials{u"zh"_s, u"ch"_s, u"sh"_s, u"b"_s, u"p"_s, u"m"_s, u"f"_s, u"d"_s, u"t"_s,
-                                      u"n"_s, u"l"_s, u"g"_s, u"k"_s, u"h"_s, u"j"_s, u"q"_s, u"x"_s, u"r"_s,
-                                      u"z"_s, u"c"_s, u"s"_s, u"y"_s, u"w"_s};
-    QString f = syllable;
-    for (const QString &i : initials) {
-        if (f.size() > i.size() && f.startsWith(i)) {
-            f = f.mid(i.size());
-            break;
-        }
-    }
+    const std::optional<pinyin::Syllable> parsed = pinyin::parseSyllable(syllable);
+    QString f = parsed ? parsed->final : syllable;
+    f.replace(u'ü', u'v');
     if (f.endsWith(u"ng"_s))
         f.chop(1);
     if (f == u"ou"_s || f == u"iu"_s)

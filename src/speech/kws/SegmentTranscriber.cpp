@@ -402,15 +402,15 @@ void SegmentTranscriber::feed(const float *samples, qsizetype count)
         }
     }
     m_model->api().acceptWaveform(m_stream, Rate, samples, int32_t(count));
-    decodeReady();
+    decodeReady(m_stream);
 }
 
-void SegmentTranscriber::decodeReady()
+void SegmentTranscriber::decodeReady(const SherpaOnnxOnlineStream *stream) const
 {
     const SherpaOnnxTranscriberApi &api = m_model->api();
     QMutexLocker lock(&m_model->decodeLock());
-    while (api.isOnlineStreamReady(m_model->recognizer(), m_stream))
-        api.decodeOnlineStream(m_model->recognizer(), m_stream);
+    while (api.isOnlineStreamReady(m_model->recognizer(), stream))
+        api.decodeOnlineStream(m_model->recognizer(), stream);
 }
 
 SegmentTranscriber::Segment SegmentTranscriber::finishStream(qint64 start, qint64 end)
@@ -419,7 +419,7 @@ SegmentTranscriber::Segment SegmentTranscriber::finishStream(qint64 start, qint6
     const std::vector<float> tail(size_t(m_settings.tailMs) * Rate / 1000, 0.0f);
     api.acceptWaveform(m_stream, Rate, tail.data(), int32_t(tail.size()));
     api.inputFinished(m_stream);
-    decodeReady();
+    decodeReady(m_stream);
     Segment segment = segmentOf(m_stream, start, end);
     segment.sound = std::exchange(m_streamSound, {});
     dropStream();
@@ -455,24 +455,19 @@ std::optional<SegmentTranscriber::Segment> SegmentTranscriber::lookNow() const
     if (!m_stream || m_streamTooLong || m_streamSound.isEmpty())
         return std::nullopt;
     const SherpaOnnxTranscriberApi &api = m_model->api();
-    const SherpaOnnxOnlineRecognizer *recognizer = m_model->recognizer();
     const SherpaOnnxOnlineStream *look = nullptr;
     std::optional<Segment> segment;
     try {
         // The stretch's sound so far, heard again to its end in a stream of its own: the
         // stretch's own stream goes on.
-        look = api.createOnlineStream(recognizer);
+        look = api.createOnlineStream(m_model->recognizer());
         if (!look)
             return std::nullopt;
         const std::vector<float> tail(size_t(m_settings.tailMs) * Rate / 1000, 0.0f);
         api.acceptWaveform(look, Rate, m_streamSound.constData(), int32_t(m_streamSound.size()));
         api.acceptWaveform(look, Rate, tail.data(), int32_t(tail.size()));
         api.inputFinished(look);
-        {
-            QMutexLocker lock(&m_model->decodeLock());
-            while (api.isOnlineStreamReady(recognizer, look))
-                api.decodeOnlineStream(recognizer, look);
-        }
+        decodeReady(look);
         segment = segmentOf(look, m_streamSpeechFrom, m_taken);
         segment->sound = m_streamSound;
     } catch (...) {

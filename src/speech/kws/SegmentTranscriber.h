@@ -134,7 +134,7 @@ public:
 private:
     void startStream();
     void feed(const float *samples, qsizetype count);
-    void decodeReady();
+    void decodeReady(const SherpaOnnxOnlineStream *stream) const;
     Segment finishStream(qint64 start, qint64 end);
     // What the stream has written out, as a stretch of the current stream's sound that began
     // that long after the last one ended.
