@@ -48,6 +48,27 @@ double edges(const QImage &image)
     return sum / (double(g.width()) * g.height());
 }
 
+// Whether a background shown from its twice as large picture, read a band of rows at a time,
+// is row by row the same as that picture scaled whole: a band's edge shows as a seam.
+bool isTwiceScaledWhole(const QImage &shown, QString name)
+{
+    const QImage twice(u":/art/"_s + name.replace(u".jpg"_s, u"@2x.jpg"_s));
+    QImage whole(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::black);
+    QPainter p(&whole);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(whole.rect()), twice, QRectF(twice.rect()));
+    p.end();
+    for (int row = 0; row < shown.height(); ++row) {
+        const double off = difference(shown.copy(0, row, shown.width(), 1), whole.copy(0, row, whole.width(), 1));
+        if (off > 0.1) {
+            qWarning("row %d is %.2f levels off", row, off);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // The screens' artwork stays sharp on a larger screen.
@@ -72,6 +93,7 @@ private Q_SLOTS:
         QVERIFY(!SharpArt::instance().isPending());
         const QImage soft = drawn(QString(), picture, 1.40625);
         QVERIFY2(edges(sharp) > edges(soft) * 1.1, qPrintable(u"%1 %2"_s.arg(edges(sharp)).arg(edges(soft))));
+        QVERIFY(isTwiceScaledWhole(sharp, u"form2_background.jpg"_s));
     }
 
     // A laptop a little larger than the stage (1440 x 900 shows it at 1.17) and a 4K screen
@@ -92,6 +114,7 @@ private Q_SLOTS:
         QVERIFY(SharpArt::instance().isKept(u"form4_background.jpg"_s));
         const QImage soft = drawn(QString(), picture, scale);
         QVERIFY2(edges(shown) > edges(soft) * 1.05, qPrintable(u"%1 %2"_s.arg(edges(shown)).arg(edges(soft))));
+        QVERIFY(isTwiceScaledWhole(shown, u"form4_background.jpg"_s));
     }
 
     // A small screen (1024 x 600 shows the stage at 0.78) gets the picture made smaller, at

@@ -669,10 +669,24 @@ void TestSceneForm::redWordsAreDrawnOnceTheSceneIsUp()
     Q_EMIT scene->image(u"Item%1"_s.arg(items - 1))->mouseMoved();
     QVERIFY(!last->picture().isNull());
     QTRY_COMPARE(drawn(), items);
-    // Each is its spot of the background with the word over it, as large as the spot.
+    // Each is its spot of the background with the word over it, as large as the spot, from
+    // the background drawn twice as large: its corner is that spot's corner.
+    QString twice = u":/art/"_s + scenes::all()[0].design.background;
+    twice.replace(u".jpg"_s, u"@2x.jpg"_s);
+    const QImage large(twice);
+    QCOMPARE(large.width(), 2 * 1024);
     for (int i = 0; i < items; ++i) {
         ImageControl *light = scene->image(u"ItemHighlight%1"_s.arg(i));
         QCOMPARE(light->picture().deviceIndependentSize().toSize(), light->size());
+        QCOMPARE(light->picture().devicePixelRatio(), 2.0);
+        const QImage piece = light->picture().toImage();
+        const QPoint spot = light->geometry().topLeft() * 2;
+        for (const QPoint at : {QPoint(1, 1), QPoint(piece.width() - 2, piece.height() - 2)}) {
+            const QRgb a = piece.pixel(at), b = large.pixel(spot + at);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            QVERIFY2(d < 12, qPrintable(u"ItemHighlight%1 at %2,%3: %4 levels off"_s.arg(i).arg(at.x()).arg(at.y()).arg(d)));
+        }
     }
 }
 

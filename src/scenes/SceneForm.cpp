@@ -85,8 +85,8 @@ void SceneForm::updateItemHotAreas()
         image(u"Item%1"_s.arg(i))->setVisible(true);
         m_highlightsToDraw << i;
     }
-    // Drawn before the scene was shown, the red words (3-7 ms each, with the large background
-    // read once for them) held the scene back by 60-95 ms after the child's word.
+    // Drawn before the scene was shown, the red words (3-7 ms each) held the scene back by
+    // 60-95 ms after the child's word.
     QTimer::singleShot(0, this, &SceneForm::drawHighlightsSoon);
 }
 
@@ -98,9 +98,7 @@ void SceneForm::drawHighlightsSoon()
     clock.start();
     while (!m_highlightsToDraw.isEmpty() && clock.elapsed() < SliceMs)
         drawHighlight(m_highlightsToDraw.takeFirst());
-    if (m_highlightsToDraw.isEmpty())
-        releaseBackgroundPieces();
-    else
+    if (!m_highlightsToDraw.isEmpty())
         QTimer::singleShot(0, this, &SceneForm::drawHighlightsSoon);
 }
 
@@ -114,9 +112,6 @@ void SceneForm::drawHighlight(int item)
     const scenes::ItemRow &row = m_scene.items[item];
     const QRect ground = highlight->geometry();
     highlight->setPicture(brushface::highlight(backgroundPiece(ground), row.spoken, row.area.translated(-ground.topLeft())));
-    // One drawn out of turn lets the background go only once all are done.
-    if (m_highlightsToDraw.isEmpty())
-        releaseBackgroundPieces();
 }
 
 void SceneForm::Form_Unload()

@@ -13,6 +13,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -33,9 +34,11 @@ QColor fallback()
 
 namespace {
 
+// Read past Qt's picture cache: it would hold on to each screen's background (3 MB) after the
+// screen has let it go for its copy at the screen's size.
 QPixmap artwork(const QString &name)
 {
-    return name.isEmpty() ? QPixmap() : QPixmap(u":/art/"_s + name);
+    return name.isEmpty() ? QPixmap() : QPixmap::fromImage(QImage(u":/art/"_s + name));
 }
 
 // The stage: the screen's background picture filling it, drawn sharp at the scale the
@@ -249,17 +252,20 @@ bool Screen::stageHoldsBackground() const
 
 QPixmap Screen::backgroundPiece(const QRect &stageRect) const
 {
-    if (!m_pieceSource) {
-        QString twice = u":/art/"_s + m_design.background;
-        twice.replace(u".jpg"_s, u"@2x.jpg"_s);
-        QPixmap large = twice.endsWith(u"@2x.jpg") ? QPixmap(twice) : QPixmap();
-        m_pieceSource = !large.isNull() && large.width() == 2 * m_backgroundWidth ? large : artwork(m_design.background);
+    // Each piece is read on its own from the picture's file (2-4 ms): the twice as large
+    // background whole was 13 MB on top of the scene's own while its red words were drawn.
+    QString twice = u":/art/"_s + m_design.background;
+    twice.replace(u".jpg"_s, u"@2x.jpg"_s);
+    QImageReader reader(twice.endsWith(u"@2x.jpg") ? twice : QString());
+    int factor = 2;
+    if (!reader.canRead() || reader.size().width() != 2 * m_backgroundWidth) {
+        reader.setFileName(u":/art/"_s + m_design.background);
+        factor = 1;
     }
-    const QPixmap &source = *m_pieceSource;
-    if (source.width() != 2 * m_backgroundWidth)
-        return source.copy(stageRect);
-    QPixmap piece = source.copy(QRect(stageRect.topLeft() * 2, stageRect.size() * 2));
-    piece.setDevicePixelRatio(2);
+    const QRect wanted(stageRect.topLeft() * factor, stageRect.size() * factor);
+    reader.setClipRect(wanted & QRect(QPoint(), reader.size()));
+    QPixmap piece = QPixmap::fromImage(reader.read());
+    piece.setDevicePixelRatio(factor);
     return piece;
 }
 

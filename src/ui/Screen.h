@@ -13,8 +13,6 @@
 #include <QTransform>
 #include <QWidget>
 
-#include <optional>
-
 class ImageControl;
 class ListeningSign;
 class QGraphicsProxyWidget;
@@ -88,9 +86,6 @@ protected:
     // A piece of the background, in stage units, with as many pixels as the build drew it
     // with (twice the units where it could), for pictures drawn over it.
     QPixmap backgroundPiece(const QRect &stageRect) const;
-    // Lets go of the twice as large background read for the pieces (13 MB); a piece asked
-    // for later reads it again.
-    void releaseBackgroundPieces() const { m_pieceSource.reset(); }
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -105,7 +100,6 @@ private:
     const design::Screen m_design;
     ScreenEnvironment m_environment;
     int m_backgroundWidth = 0; // of the picture at the stage's size
-    mutable std::optional<QPixmap> m_pieceSource; // read when first needed
     QGraphicsView *m_view;
     QGraphicsProxyWidget *m_proxy;
     QWidget *m_stage;

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +31,55 @@ constexpr qsizetype MostScaledKept = 2;
 
 // Within this of the picture's own size, the picture itself is as sharp as it gets.
 constexpr qreal CloseEnough = 0.03;
+
+// The background drawn at twice the stage's size by the build, if there is one.
+QString twiceAsLargeFile(const QString &name)
+{
+    QString file = u":/art/"_s + name;
+    file.replace(u".jpg"_s, u"@2x.jpg"_s);
+    return file.endsWith(u"@2x.jpg") && QFile::exists(file) ? file : QString();
+}
+
+// A picture of that size smoothly scaled to pixels, as the painter would, from its rows read a
+// band at a time; each band comes with a few rows of the next, so that the scaling meets no
+// edge and the copy is the same to the pixel as one from the whole.
+QPixmap scaledInBands(QSize size, int bands, const std::function<QImage(const QRect &)> &rows, QSize pixels)
+{
+    constexpr int Overlap = 2;
+    QPixmap scaled(pixels);
+    scaled.fill(Qt::transparent);
+    QPainter scaler(&scaled);
+    scaler.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal sx = qreal(pixels.width()) / size.width(), sy = qreal(pixels.height()) / size.height();
+    for (int band = 0; band < bands; ++band) {
+        const int top = size.height() * band / bands, bottom = size.height() * (band + 1) / bands;
+        const int from = std::max(0, top - Overlap), to = std::min(size.height(), bottom + Overlap);
+        const QImage read = rows(QRect(0, from, size.width(), to - from));
+        if (read.isNull())
+            return {};
+        const QRect source = read.size() == size ? QRect(0, from, size.width(), to - from) : read.rect();
+        scaler.setClipRect(QRectF(0, top * sy, pixels.width(), (bottom - top) * sy));
+        scaler.drawImage(QRectF(0, from * sy, size.width() * sx, (to - from) * sy), read, source);
+    }
+    return scaled;
+}
+
+// A background's twice as large picture is read a quarter at a time: 3 MB at once, where the
+// whole was 13 MB besides the copy made, for 5 ms more.
+QPixmap scaledFromFile(const QString &file, QSize pixels)
+{
+    const QSize size = QImageReader(file).size();
+    if (size.isEmpty())
+        return {};
+    return scaledInBands(size, 4, [&](const QRect &rows) {
+        QImageReader reader(file);
+        reader.setClipRect(rows);
+        QImage read = reader.read();
+        if (read.isNull())
+            qCWarning(lcArt, "%s is not read: %s", qUtf8Printable(file), qUtf8Printable(reader.errorString()));
+        return read;
+    }, pixels);
+}
 } // namespace
 
 SharpArt &SharpArt::instance()
@@ -84,37 +135,28 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
     const QRectF device = painter.deviceTransform().mapRect(target);
     const QSize pixels = device.size().toSize();
     const qreal ratio = picture.isNull() ? 0 : device.width() / picture.width();
-    const QPixmap *base = &picture;
     if (!name.isEmpty() && !picture.isNull() && std::abs(ratio - 1) > CloseEnough && !pixels.isEmpty()) {
         const Key key{name, pixels.width()};
         if (drawKept(painter, target, name))
             return;
         // Shown any larger, a background from its picture at twice the size, where the build
-        // made one (a 1440 x 900 or 1280 x 800 laptop shows the stage at 1.17 or 1.04).
-        if (ratio > 1) {
-            const QPixmap &twice = twiceAsLarge(name);
-            if (!twice.isNull())
-                base = &twice;
-        }
+        // made one (a 1440 x 900 or 1280 x 800 laptop shows the stage at 1.17 or 1.04). A
+        // background is never drawn again from its drawing, however large the screen: at
+        // 3840 x 2160 each took 10-18 s of every core there was, with 100 MB and more besides
+        // the drawing (the game at 600 MB, the hearing starved); its twice as large picture,
+        // made a little larger still, is soft only from closer than a family sits.
+        QPixmap scaled;
+        if (const QString twice = ratio > 1 ? twiceAsLargeFile(name) : QString(); !twice.isEmpty())
+            scaled = scaledFromFile(twice, pixels);
         // Made smaller, the picture itself is as sharp as the screen can show. (Drawn again
         // from the drawing instead, each screen's background with its soft shadows took the
-        // game to 185-218 MB on a 1280 x 720 or 1024 x 600 screen.) A background is never drawn
-        // again, however large the screen: at 3840 x 2160 each took 10-18 s of every core
-        // there was, with 100 MB and more besides the drawing (the game at 600 MB, the
-        // hearing starved); its twice as large picture, made a little larger still, is soft
-        // only from closer than a family sits.
-        const bool sharpEnough = ratio < 1 || base != &picture;
-        if (sharpEnough) {
+        // game to 185-218 MB on a 1280 x 720 or 1024 x 600 screen.)
+        else if (ratio < 1)
+            scaled = scaledInBands(picture.size(), 1, [&](const QRect &) { return picture.toImage(); }, pixels);
+        if (!scaled.isNull()) {
             // Scaled once to the screen's pixels, as the painter would, and kept so, instead of
-            // the twice as large picture (13 MB a background) scaled again at every paint.
-            QPixmap scaled(pixels);
-            scaled.fill(Qt::transparent);
-            QPainter scaler(&scaled);
-            scaler.setRenderHint(QPainter::SmoothPixmapTransform);
-            scaler.drawPixmap(QRectF(scaled.rect()), *base, QRectF(base->rect()));
-            scaler.end();
+            // scaled again at every paint.
             const QPixmap &done = keepScaled(key, scaled);
-            m_twice.remove(name);
             painter.drawPixmap(target, done, QRectF(done.rect()));
             return;
         }
@@ -123,24 +165,13 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
         if (widget && !m_waiting[name].contains(widget))
             m_waiting[name].append(widget);
     }
-    if (!base->isNull())
-        painter.drawPixmap(target, *base, QRectF(base->rect()));
+    if (!picture.isNull())
+        painter.drawPixmap(target, picture, QRectF(picture.rect()));
 }
 
 bool SharpArt::isKept(const QString &name) const
 {
     return std::any_of(m_done.keyBegin(), m_done.keyEnd(), [&](const Key &key) { return key.first == name; });
-}
-
-const QPixmap &SharpArt::twiceAsLarge(const QString &name)
-{
-    auto found = m_twice.find(name);
-    if (found == m_twice.end()) {
-        QString file = u":/art/"_s + name;
-        file.replace(u".jpg"_s, u"@2x.jpg"_s);
-        found = m_twice.insert(name, file.endsWith(u"@2x.jpg") ? QPixmap(file) : QPixmap());
-    }
-    return *found;
 }
 
 void SharpArt::request(const Key &key, QSize pixels)
@@ -173,7 +204,6 @@ void SharpArt::request(const Key &key, QSize pixels)
                 return;
             }
             keep(key, QPixmap::fromImage(*image));
-            m_twice.remove(key.first); // the stand-in is not needed any more
             for (const QPointer<QWidget> &w : m_waiting.take(key.first)) {
                 if (w)
                     w->update();

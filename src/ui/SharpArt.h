@@ -51,12 +51,10 @@ private:
     const QPixmap &keep(const Key &key, const QPixmap &drawing);
     // ...and one scaled from a picture, for only the last two screens.
     const QPixmap &keepScaled(const Key &key, const QPixmap &scaled);
-    const QPixmap &twiceAsLarge(const QString &name);
 
     QHash<Key, QPixmap> m_done;
     // The pictures kept scaled from themselves (cheap to scale again), the latest last.
     QStringList m_scaled;
-    QHash<QString, QPixmap> m_twice;
     QSet<Key> m_pending;
     QSet<Key> m_failed;
     QHash<QString, QList<QPointer<QWidget>>> m_waiting;
