@@ -165,19 +165,24 @@ void TestForm1::withoutRecogniserTheMenuWorksByMouse()
 void TestForm1::menuKeepsItsHighlightWhileHidden()
 {
     // The menu is only hidden while a scene is open: it comes back with the highlight of the
-    // word that was clicked.
+    // word that was clicked, in its place.
     GameFixture game;
     game.game->start();
     Screen *menu = game.get(u"Form1"_s);
     QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QRect place = menu->geometry();
     const auto stagePoint = [menu](QPoint p) { return menu->toWindow(p); };
     QTest::mouseMove(menu->windowHandle(), stagePoint({-30, -30}));
     QTest::mouseMove(menu->windowHandle(), stagePoint({300, 340}));
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, stagePoint({300, 340}));
     QCOMPARE(game.visible(), QStringList{u"Form2"_s});
+    // Meanwhile it holds no window, nor the copy of the whole window kept for painting.
+    QVERIFY(!menu->windowHandle());
     game.click(u"Form2"_s, u"Image2"_s); // return
     GameFixture::flush();
     QCOMPARE(game.visible(), QStringList{u"Form1"_s});
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QCOMPARE(menu->geometry(), place);
     QVERIFY(menu->image(u"Image1"_s)->isVisible());
     QVERIFY(!menu->image(u"Image2"_s)->isVisible());
 }

@@ -69,8 +69,10 @@ void ScreenRegistry::show(const QString &name)
 
 void ScreenRegistry::hide(const QString &name)
 {
-    if (Screen *s = find(name))
+    if (Screen *s = find(name)) {
         s->hide();
+        s->letGoOfWindow();
+    }
 }
 
 void ScreenRegistry::unload(const QString &name)

@@ -346,6 +346,12 @@ void Screen::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+void Screen::letGoOfWindow()
+{
+    if (isHidden() && testAttribute(Qt::WA_WState_Created))
+        destroy();
+}
+
 void Screen::showFullScreenOnScreen()
 {
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
