@@ -701,12 +701,18 @@ void KeywordDecoder::decideWaiting(QList<Event> &events)
         drop(Rule::TalkAfter, m_waiting->event.text,
              u"%1 ms of talk%2 after the word"_s.arg(talkedOn * 10).arg(m_waiting->talkFloor ? u" as loud as the word"_s : QString()));
         m_voice.keywordWithdrawn(m_waiting->earlierKeyword);
-    } else if (m_voice.quiet() || (m_voice.frames() - m_waiting->foundFrame) * 10 >= m_settings.holdMs
+    } else if (const qint64 waitedMs = (m_voice.frames() - m_waiting->foundFrame) * 10;
+               m_voice.quiet() || waitedMs >= m_settings.holdMs
                || (m_waiting->talkFloor && m_settings.pauseMs > 0
                    && m_voice.loudestSince(m_voice.frames() - m_settings.pauseMs / 10) < *m_waiting->talkFloor)) {
         // Taken at a pause, after the hold, or (with a television behind) once nothing as
         // loud as the word has been heard for a pause's length; by then the second way has
         // written out most of what was said around it.
+        const QString when = m_voice.quiet()                 ? u"at a pause"_s
+                             : waitedMs >= m_settings.holdMs ? u"after the hold"_s
+                                                             : u"once the background was all there was"_s;
+        qCDebug(lcSpeech).noquote() << u"%1 decided %2, %3 ms after the spotter found it"_s.arg(
+            m_waiting->event.text, when, QString::number(waitedMs));
         if (partOfSentence(*m_waiting, m_waiting->event.text)) {
             m_voice.keywordWithdrawn(m_waiting->earlierKeyword);
             m_waiting.reset();
