@@ -8,7 +8,9 @@
 // private PulseAudio with a microphone plugged in, drawn off screen) and reads its log: the
 // time from the start to the main menu shown, and to the game hearing, median and range over
 // the starts. Then a table of screens: the stage's scale and size, how much of the screen it
-// fills, and how large the listening sign's face is there in millimetres.
+// fills, and how large the listening sign's face is there in millimetres. Last, the game's
+// memory on a few of those screens: listening on the main menu, and once a child's 植物 said
+// into the microphone has opened the plants scene.
 //   stagebench [--starts N] [--game PATH]
 
 #include "support/PrivatePulse.h"
@@ -17,8 +19,11 @@
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +126,91 @@ void printStageTable()
                 " and 3840x2160 at 200 %% were 38 %% filled)\n");
 }
 
+// The peak of the process's memory so far, and what it holds now, in MB.
+std::pair<double, double> memoryMb(qint64 pid)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    double peak = 0, now = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 2 && fields[0] == "VmHWM:")
+                peak = fields[1].toDouble() / 1024;
+            if (fields.size() >= 2 && fields[0] == "VmRSS:")
+                now = fields[1].toDouble() / 1024;
+        }
+    }
+    return {peak, now};
+}
+
+struct Memory
+{
+    std::optional<std::pair<double, double>> menu, scene;
+};
+
+// The game on a screen of that many pixels, drawn off screen, with a settings and pictures
+// folder of its own: its memory while it listens on the menu, and after the word opened a scene.
+Memory memoryOnce(const QString &game, PrivatePulse &pulse, QSize pixels, const QString &word)
+{
+    Memory memory;
+    QTemporaryDir home;
+    QFile screen(home.filePath(u"screen.json"_s));
+    if (!home.isValid() || !screen.open(QIODevice::WriteOnly))
+        return memory;
+    screen.write(u"{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
+                 u"\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"_s.arg(pixels.width()).arg(pixels.height()).toUtf8());
+    screen.close();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + screen.fileName());
+    environment.insert(u"PULSE_SERVER"_s, pulse.serverAddress());
+    environment.insert(u"QT_LOGGING_RULES"_s, u"miraduoka.game.debug=true"_s);
+    for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        environment.insert(QString::fromLatin1(folder), home.filePath(QString::fromLatin1(folder)));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(game, {u"--no-sounds"_s});
+    QByteArray seen;
+    const auto waitFor = [&](const char *line, int timeoutMs) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!seen.contains(line) && clock.elapsed() < timeoutMs && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(50);
+            seen += process.readAll();
+        }
+        return seen.contains(line);
+    };
+    if (process.waitForStarted(5000) && waitFor("the game hears now", 30000)) {
+        // The menu drawn and a second of the room heard.
+        QThread::msleep(1500);
+        memory.menu = memoryMb(process.processId());
+        // A word the game misses is said again, once.
+        const auto opened = [&] { return pulse.play(word) && waitFor("shown: Form3", 4000); };
+        if (opened() || opened()) {
+            QThread::msleep(1500);
+            memory.scene = memoryMb(process.processId());
+        }
+    }
+    process.kill();
+    process.waitForFinished(3000);
+    return memory;
+}
+
+void printMemoryTable(const QString &game, PrivatePulse &pulse)
+{
+    const QString word = QStringLiteral(MIRADUOKA_SPEECH_DATA) + u"/child-zhi2wu4-f4.wav"_s;
+    std::printf("\n%-12s %22s %30s\n", "screen", "menu: peak, now (MB)", "plants scene: peak, now (MB)");
+    for (const QSize pixels : {QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)}) {
+        const Memory m = memoryOnce(game, pulse, pixels, word);
+        const auto figures = [](const std::optional<std::pair<double, double>> &f) {
+            return f ? u"%1, %2"_s.arg(f->first, 0, 'f', 0).arg(f->second, 0, 'f', 0) : u"n/a"_s;
+        };
+        std::printf("%5dx%-6d %22s %30s\n", pixels.width(), pixels.height(), qPrintable(figures(m.menu)),
+                    qPrintable(m.menu && !m.scene ? u"not heard"_s : figures(m.scene)));
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -157,5 +247,6 @@ int main(int argc, char *argv[])
     std::printf("\nstart to menu:    %s\nstart to hearing: %s\n", qPrintable(figures(menu, starts)),
                 qPrintable(figures(hearing, starts)));
     printStageTable();
+    printMemoryTable(parser.value(gameOption), pulse);
     return 0;
 }
