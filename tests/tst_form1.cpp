@@ -4,7 +4,9 @@
 #include "support/GameFixture.h"
 
 #include "app/Form1.h"
+#include "ui/SharpArt.h"
 
+#include <QBackingStore>
 #include <QSignalSpy>
 
 // The main menu: start-up, its six words said or clicked, and the end of the game.
@@ -169,20 +171,25 @@ void TestForm1::menuKeepsItsHighlightWhileHidden()
     GameFixture game;
     game.game->start();
     Screen *menu = game.get(u"Form1"_s);
+    menu->resize(1920, 1080);
     QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTRY_VERIFY(SharpArt::instance().isKept(menu->design().background));
     const QRect place = menu->geometry();
     const auto stagePoint = [menu](QPoint p) { return menu->toWindow(p); };
     QTest::mouseMove(menu->windowHandle(), stagePoint({-30, -30}));
     QTest::mouseMove(menu->windowHandle(), stagePoint({300, 340}));
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, stagePoint({300, 340}));
     QCOMPARE(game.visible(), QStringList{u"Form2"_s});
-    // Meanwhile it holds no window, nor the copy of the whole window kept for painting.
-    QVERIFY(!menu->windowHandle());
+    // Meanwhile it holds no copy of its window made for painting, nor of its background.
+    QVERIFY(menu->backingStore()->size().width() <= 1);
+    QVERIFY(!SharpArt::instance().isKept(menu->design().background));
     game.click(u"Form2"_s, u"Image2"_s); // return
     GameFixture::flush();
     QCOMPARE(game.visible(), QStringList{u"Form1"_s});
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QCOMPARE(menu->geometry(), place);
+    QTRY_VERIFY(SharpArt::instance().isKept(menu->design().background));
+    QCOMPARE(menu->backingStore()->size(), menu->size());
     QVERIFY(menu->image(u"Image1"_s)->isVisible());
     QVERIFY(!menu->image(u"Image2"_s)->isVisible());
 }

@@ -71,7 +71,7 @@ void ScreenRegistry::hide(const QString &name)
 {
     if (Screen *s = find(name)) {
         s->hide();
-        s->letGoOfWindow();
+        s->letGoOfPaintedCopies();
     }
 }
 
@@ -83,6 +83,7 @@ void ScreenRegistry::unload(const QString &name)
     m_screens.remove(name);
     s->Form_Unload();
     s->hide();
+    s->letGoOfPaintedCopies();
     // The screen may be unloading itself from one of its own handlers.
     m_leaving.removeAll(nullptr);
     m_leaving.append(s);

@@ -8,6 +8,7 @@
 #include "SharpArt.h"
 #include "WordLabel.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -346,10 +347,14 @@ void Screen::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void Screen::letGoOfWindow()
+void Screen::letGoOfPaintedCopies()
 {
-    if (isHidden() && testAttribute(Qt::WA_WState_Created))
-        destroy();
+    SharpArt::instance().forget(m_design.background);
+    // The window's own copy goes to nothing: shown again, it is made as large as the window.
+    // (The window stays: the screen may be put away from a click on it, whose handling goes
+    // on after the click's handler.)
+    if (QBackingStore *store = backingStore(); store && isHidden())
+        store->resize(QSize(1, 1));
 }
 
 void Screen::showFullScreenOnScreen()

@@ -67,10 +67,11 @@ public:
     // Covers the whole screen, also where no window manager is running; after F11 the
     // screens show in an ordinary window the parent may resize, until F11 again.
     void showFullScreenOnScreen();
-    // A screen put away lets go of its window, and with it the copy of the whole window kept
-    // for painting (8 MB at 1920 x 1080, 33 MB at 3840 x 2160), which the main menu held
-    // behind every scene. Shown again, it gets a new window.
-    void letGoOfWindow();
+    // A screen put away lets go of the copies made for painting it: of its whole window (8 MB
+    // at 1920 x 1080, 33 MB at 3840 x 2160) and of its background at the screen's size (6 and
+    // 25 MB), which the main menu held behind every scene. Shown again, it makes them anew
+    // (a background from its twice as large picture in some 15 ms at 1920 x 1080).
+    void letGoOfPaintedCopies();
     static bool inWindow() { return s_inWindow; }
 
 Q_SIGNALS:

@@ -169,6 +169,12 @@ void SharpArt::draw(QPainter &painter, const QRectF &target, const QString &name
         painter.drawPixmap(target, picture, QRectF(picture.rect()));
 }
 
+void SharpArt::forget(const QString &name)
+{
+    m_scaled.removeAll(name);
+    m_done.removeIf([&](const auto &kept) { return kept.key().first == name; });
+}
+
 bool SharpArt::isKept(const QString &name) const
 {
     return std::any_of(m_done.keyBegin(), m_done.keyEnd(), [&](const Key &key) { return key.first == name; });

@@ -36,6 +36,9 @@ public:
         return kept(painter, target, name) != nullptr;
     }
 
+    // Lets go of what is kept for the picture: the screen showing it is put away.
+    void forget(const QString &name);
+
     // The drawings done and under way, for the tests.
     bool isPending() const { return !m_pending.isEmpty(); }
     bool isKept(const QString &name) const;
