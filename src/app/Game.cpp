@@ -169,7 +169,7 @@ int Game::run(int argc, char *argv[])
 void Game::listenWith(Ears ears)
 {
     if (ears == Ears::Typed) {
-        m_speech.installRecognizer(u"键盘输入 中文 (typed Mandarin)"_s, [this] {
+        m_speech.installRecognizer(u"键盘输入 中文 (typed Mandarin)"_s, [] {
             auto engine = std::make_unique<speech::TextEngine>();
             new TypedWords(*engine, engine.get());
             // Typed words are always heard: the sign is awake.

@@ -34,8 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The game's look: the note's cream and its meadow green, in the friendly Kai face.
-const QColor Cream(0xff, 0xfb, 0xe8);
+// The game's look: the note's ink and its meadow green, in the friendly Kai face.
 const QColor Ink(0x3a, 0x2a, 0x10);
 const QColor Leaf(0x3c, 0x7a, 0x2a);
 const QColor Orange(0xd9, 0x6c, 0x0b);
