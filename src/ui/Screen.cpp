@@ -255,9 +255,7 @@ QPixmap Screen::backgroundPiece(const QRect &stageRect) const
 {
     // Each piece is read on its own from the picture's file (2-4 ms): the twice as large
     // background whole was 13 MB on top of the scene's own while its red words were drawn.
-    QString twice = u":/art/"_s + m_design.background;
-    twice.replace(u".jpg"_s, u"@2x.jpg"_s);
-    QImageReader reader(twice.endsWith(u"@2x.jpg") ? twice : QString());
+    QImageReader reader(SharpArt::twiceAsLargeFile(m_design.background));
     int factor = 2;
     if (!reader.canRead() || reader.size().width() != 2 * m_backgroundWidth) {
         reader.setFileName(u":/art/"_s + m_design.background);

@@ -24,21 +24,13 @@ using namespace Qt::StringLiterals;
 namespace {
 Q_LOGGING_CATEGORY(lcArt, "miraduoka.art", QtInfoMsg)
 
-// Scaled copies kept: the main menu's and the screen shown. One more for every screen seen
-// held 6 MB each at 1920 x 1080 (25 at 4K) until the game ended; scaling one again from its
-// picture takes a few milliseconds.
+// Scaled copies kept: two screens' at most (a screen put away forgets its own). One more for
+// every screen seen held 6 MB each at 1920 x 1080 (25 at 4K) until the game ended; scaling one
+// again from its picture takes a few milliseconds.
 constexpr qsizetype MostScaledKept = 2;
 
 // Within this of the picture's own size, the picture itself is as sharp as it gets.
 constexpr qreal CloseEnough = 0.03;
-
-// The background drawn at twice the stage's size by the build, if there is one.
-QString twiceAsLargeFile(const QString &name)
-{
-    QString file = u":/art/"_s + name;
-    file.replace(u".jpg"_s, u"@2x.jpg"_s);
-    return file.endsWith(u"@2x.jpg") && QFile::exists(file) ? file : QString();
-}
 
 // A picture of that size smoothly scaled to pixels, as the painter would, from its rows read a
 // band at a time; each band comes with a few rows of the next, so that the scaling meets no
@@ -81,6 +73,13 @@ QPixmap scaledFromFile(const QString &file, QSize pixels)
     }, pixels);
 }
 } // namespace
+
+QString SharpArt::twiceAsLargeFile(const QString &name)
+{
+    QString file = u":/art/"_s + name;
+    file.replace(u".jpg"_s, u"@2x.jpg"_s);
+    return file.endsWith(u"@2x.jpg") && QFile::exists(file) ? file : QString();
+}
 
 SharpArt &SharpArt::instance()
 {

@@ -23,6 +23,8 @@ class SharpArt : public QObject
     Q_OBJECT
 public:
     static SharpArt &instance();
+    // The background drawn at twice the stage's size by the build, if there is one.
+    static QString twiceAsLargeFile(const QString &name);
 
     // Draws the picture (a name under :/art/) into target, in the painter's units. Asks for
     // the sharp drawing when the painter maps target to more or fewer pixels than the
