@@ -11,6 +11,7 @@
 
 #include "support/GameFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/MeasureKit.h"
 
 #include "scenes/SceneForm.h"
 
@@ -59,17 +60,6 @@ void writeCase(ProgramFolderFixture &folder, const QString &name)
     }
 }
 
-qint64 statusKb(const char *field)
-{
-    QFile status(u"/proc/self/status"_s);
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 // Runs the event loop until `done` holds or `limit` ms have passed; the time taken, in ms.
 template<typename Done>
 double waitFor(const QElapsedTimer &clock, Done done, qint64 limit = 600000)
@@ -94,7 +84,7 @@ int runCase(const QString &name)
         std::fprintf(stderr, "the animals scene did not open\n");
         return 1;
     }
-    const qint64 before = statusKb("VmRSS:");
+    const qint64 before = testkit::memoryKb("VmRSS:");
 
     // The word and 返回 at once: how long until the menu is back.
     QElapsedTimer clock;
@@ -116,7 +106,7 @@ int runCase(const QString &name)
         filled += scene->Image7(i)->picture().isNull() ? 0 : 1;
 
     std::printf("%-12s  %8.0f  %9.0f  %6d  %9lld  %9lld\n", qPrintable(name), answered, shown, filled,
-                statusKb("VmHWM:") / 1024, (statusKb("VmHWM:") - before) / 1024);
+                testkit::memoryKb("VmHWM:") / 1024, (testkit::memoryKb("VmHWM:") - before) / 1024);
     std::fflush(stdout);
     return 0;
 }

@@ -14,12 +14,12 @@
 //   stagebench [--starts N] [--game PATH]
 
 #include "support/PrivatePulse.h"
+#include "support/MeasureKit.h"
 
 #include "ui/Screen.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -129,18 +129,7 @@ void printStageTable()
 // The peak of the process's memory so far, and what it holds now, in MB.
 std::pair<double, double> memoryMb(qint64 pid)
 {
-    QFile status(u"/proc/%1/status"_s.arg(pid));
-    double peak = 0, now = 0;
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() >= 2 && fields[0] == "VmHWM:")
-                peak = fields[1].toDouble() / 1024;
-            if (fields.size() >= 2 && fields[0] == "VmRSS:")
-                now = fields[1].toDouble() / 1024;
-        }
-    }
-    return {peak, now};
+    return {double(testkit::memoryKb("VmHWM:", pid)) / 1024, double(testkit::memoryKb("VmRSS:", pid)) / 1024};
 }
 
 struct Memory
@@ -154,15 +143,11 @@ Memory memoryOnce(const QString &game, PrivatePulse &pulse, QSize pixels, const 
 {
     Memory memory;
     QTemporaryDir home;
-    QFile screen(home.filePath(u"screen.json"_s));
-    if (!home.isValid() || !screen.open(QIODevice::WriteOnly))
+    if (!home.isValid())
         return memory;
-    screen.write(u"{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
-                 u"\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"_s.arg(pixels.width()).arg(pixels.height()).toUtf8());
-    screen.close();
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + screen.fileName());
+    environment.insert(u"QT_QPA_PLATFORM"_s, QString::fromLocal8Bit(testkit::offscreenPlatform(home.path(), pixels)));
     environment.insert(u"PULSE_SERVER"_s, pulse.serverAddress());
     environment.insert(u"QT_LOGGING_RULES"_s, u"miraduoka.game.debug=true"_s);
     for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})

@@ -18,6 +18,7 @@
 #include "QuietVoiceGain.h"
 
 #include "support/PrivatePulse.h"
+#include "support/MeasureKit.h"
 
 #include "app/Game.h"
 #include "app/GameHeap.h"
@@ -36,7 +37,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QMap>
 #include <QProcess>
@@ -110,19 +111,6 @@ double processCpuSeconds()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// VmHWM (the peak) or VmRSS (now) of this process.
-long memoryKb(const char *field = "VmHWM:")
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLong();
-    }
-    return -1;
 }
 
 QList<PhraseEntry> phrasesOf(const QString &path)
@@ -380,8 +368,8 @@ int probeIdle(const KeywordSpotterConfig &config, const QString &programDir, dou
     QTimer::singleShot(int(seconds * 1000), &wait, &QEventLoop::quit);
     wait.exec();
     const double share = (processCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9) * 100;
-    out() << QString::number(share, 'f', 2) << ' ' << QString::number(double(memoryKb()) / 1024, 'f', 1) << ' '
-          << QString::number(double(memoryKb("VmRSS:")) / 1024, 'f', 1) << Qt::endl;
+    out() << QString::number(share, 'f', 2) << ' ' << QString::number(double(testkit::memoryKb()) / 1024, 'f', 1) << ' '
+          << QString::number(double(testkit::memoryKb("VmRSS:")) / 1024, 'f', 1) << Qt::endl;
     return 0;
 }
 
@@ -406,14 +394,7 @@ int main(int argc, char **argv)
         QByteArray platform = "offscreen";
         if (isProbe) {
             probeScreenDir.emplace();
-            QFile screen(probeScreenDir->filePath(u"screen.json"_s));
-            if (screen.open(QIODevice::WriteOnly)
-                && screen.write(R"({"screens": [{"name": "full-hd", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                    > 0) {
-                screen.close();
-                platform += ":configfile=" + QFile::encodeName(screen.fileName());
-            }
+            platform = testkit::offscreenPlatform(probeScreenDir->path(), QSize(1920, 1080));
         }
         qputenv("QT_QPA_PLATFORM", platform);
     }
