@@ -123,14 +123,32 @@ private Q_SLOTS:
         QCOMPARE(out, help + u"\t帮助\n"_s + tiger + u"\t老虎\n"_s + quiet + u"\t\n"_s);
     }
 
-    // Rules switched off by name: a word said alone passes every rule, so it is heard as before.
+    // Rules switched off by name: 老虎 at the start of a sentence is part of other talk, kept
+    // out by talk-after, and heard once that rule is off; a word said alone passes either way.
+    void hearsWithRulesSwitchedOff_data()
+    {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("without");
+        QTest::addColumn<QString>("heard");
+        const QString sentence = u"lao3 hu3 zai4 shan1 shang4 pao3 lai2 pao3 qu4"_s;
+        QTest::newRow("a sentence, every rule on") << sentence << QString() << QString();
+        QTest::newRow("a sentence, without talk-after") << sentence << u"talk-after"_s << u"老虎"_s;
+        QTest::newRow("a word alone, without lead and talk-after") << u"lao3 hu3"_s << u"lead,talk-after"_s << u"老虎"_s;
+    }
     void hearsWithRulesSwitchedOff()
     {
-        const QString tiger = clip(u"tiger.wav"_s, u"lao3 hu3"_s);
+        QFETCH(QString, said);
+        QFETCH(QString, without);
+        QFETCH(QString, heard);
+        const QString file = clip(u"said.wav"_s, said);
+        QStringList arguments;
+        if (!without.isEmpty())
+            arguments << u"--without"_s << without;
+        arguments << commandSet(u"2_animals.xml"_s) << u"--"_s << file;
         int code = -1;
-        const QString out = run({u"--without"_s, u"lead,talk-after"_s, commandSet(u"2_animals.xml"_s), u"--"_s, tiger}, &code);
+        const QString out = run(arguments, &code);
         QCOMPARE(code, 0);
-        QCOMPARE(out, tiger + u"\t老虎\n"_s);
+        QCOMPARE(out, file + u"\t"_s + heard + u"\n"_s);
     }
 
     void refusesWhatItCannotUse_data()

@@ -4,11 +4,12 @@
 // recognize [--model DIR] [--without RULES] GRAMMAR.xml... -- FILE.wav...
 //
 // Loads each command set as its own context on the speech service (the last one named is
-// the newest, as the screen in front would be), switches every rule on but those named, then plays each WAV
-// file through the keyword spotter exactly as the game hears its microphone. Prints one line
-// per file: the file, a tab, and the recognised display text (nothing when nothing was heard;
-// several words are separated by spaces). Ends with status 1 and the reason when nothing
-// can be heard at all: the model does not load, or no word of the command sets can be said.
+// the newest, as the screen in front would be), switches every rule on but those named with
+// --without, then plays each WAV file through the keyword spotter exactly as the game hears
+// its microphone. Prints one line per file: the file, a tab, and the recognised display text
+// (nothing when nothing was heard; several words are separated by spaces). Ends with status 1
+// and the reason when nothing can be heard at all: the model does not load, or no word of the
+// command sets can be said.
 
 #include "core/ProgramFolder.h"
 #include "speech/SpeechService.h"
