@@ -674,7 +674,7 @@ void TestSceneForm::redWordsAreDrawnOnceTheSceneIsUp()
     QString twice = u":/art/"_s + scenes::all()[0].design.background;
     twice.replace(u".jpg"_s, u"@2x.jpg"_s);
     const QImage large(twice);
-    QCOMPARE(large.width(), 2 * 1024);
+    QCOMPARE(large.width(), 2 * design::StageWidth);
     for (int i = 0; i < items; ++i) {
         ImageControl *light = scene->image(u"ItemHighlight%1"_s.arg(i));
         QCOMPARE(light->picture().deviceIndependentSize().toSize(), light->size());

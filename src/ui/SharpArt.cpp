@@ -33,8 +33,9 @@ constexpr qsizetype MostScaledKept = 2;
 constexpr qreal CloseEnough = 0.03;
 
 // A picture of that size smoothly scaled to pixels, as the painter would, from its rows read a
-// band at a time; each band comes with a few rows of the next, so that the scaling meets no
-// edge and the copy is the same to the pixel as one from the whole.
+// band at a time (`rows` gives those of the rectangle asked for); each band comes with a few
+// rows of the next, so that the scaling meets no edge and the copy is the same to the pixel
+// as one from the whole.
 QPixmap scaledInBands(QSize size, int bands, const std::function<QImage(const QRect &)> &rows, QSize pixels)
 {
     constexpr int Overlap = 2;
@@ -49,9 +50,8 @@ QPixmap scaledInBands(QSize size, int bands, const std::function<QImage(const QR
         const QImage read = rows(QRect(0, from, size.width(), to - from));
         if (read.isNull())
             return {};
-        const QRect source = read.size() == size ? QRect(0, from, size.width(), to - from) : read.rect();
         scaler.setClipRect(QRectF(0, top * sy, pixels.width(), (bottom - top) * sy));
-        scaler.drawImage(QRectF(0, from * sy, size.width() * sx, (to - from) * sy), read, source);
+        scaler.drawImage(QRectF(0, from * sy, size.width() * sx, (to - from) * sy), read, QRectF(read.rect()));
     }
     return scaled;
 }
