@@ -729,24 +729,35 @@ private Q_SLOTS:
 
     // A television talks on behind the child, before, under and after the word and well
     // below it: the word stands out from that talk, so the talk does not drop it. Counting all
-    // talk, as for a voice as loud as the talk around it, drops it.
+    // talk, as for a voice as loud as the talk around it, drops it. A long word is measured
+    // from its own start, as the spotter's times place it: its first syllables are not the
+    // talk before it.
     void hearsAWordOverATelevision_data()
     {
+        QTest::addColumn<QString>("pinyin");
+        QTest::addColumn<QString>("voice");
         QTest::addColumn<double>("belowDb"); // the television under the word
         QTest::addColumn<QString>("without"); // rules switched off
         QTest::addColumn<QStringList>("heard");
-        QTest::newRow("12 dB below") << 12.0 << QString() << QStringList{u"老虎"_s};
-        QTest::newRow("15 dB below") << 15.0 << QString() << QStringList{u"老虎"_s};
-        QTest::newRow("12 dB below, all talk counting (foreground off)") << 12.0 << u"foreground"_s << QStringList{};
+        QTest::newRow("12 dB below") << u"lao3 hu3"_s << QString() << 12.0 << QString() << QStringList{u"老虎"_s};
+        QTest::newRow("15 dB below") << u"lao3 hu3"_s << QString() << 15.0 << QString() << QStringList{u"老虎"_s};
+        QTest::newRow("a long word, 12 dB below") << u"xiao3 qi4 che1"_s << u"f2"_s << 12.0 << QString()
+                                                 << QStringList{u"小汽车"_s};
+        QTest::newRow("another long word, 12 dB below")
+            << u"mo2 tuo1 che1"_s << u"m3"_s << 12.0 << QString() << QStringList{u"摩托车"_s};
+        QTest::newRow("12 dB below, all talk counting (foreground off)")
+            << u"lao3 hu3"_s << QString() << 12.0 << u"foreground"_s << QStringList{};
     }
     void hearsAWordOverATelevision()
     {
+        QFETCH(QString, pinyin);
+        QFETCH(QString, voice);
         QFETCH(double, belowDb);
         QFETCH(QString, without);
         QFETCH(QStringList, heard);
         QVERIFY(m_settings.foregroundDb > 0);
 
-        const QList<float> word = spoken(u"lao3 hu3"_s);
+        const QList<float> word = spoken(pinyin, 0, voice);
         const QList<float> talk = testkit::synthesize(
             u"jin1 tian1 de5 tian1 qi4 fei1 chang2 hao3 ming2 tian1 ye3 hui4 shi4 qing2 tian1 huan1 ying2 shou1 kan4 xin1 wen2"_s,
             {u"-v"_s, u"cmn-latn-pinyin+m3"_s, u"-s"_s, u"190"_s});
@@ -761,7 +772,7 @@ private Q_SLOTS:
 
         SpotterSettings settings = m_settings;
         QVERIFY(settings.rules.switchOff(without));
-        QCOMPARE(hear(sound, settings).words, heard);
+        QCOMPARE(wordsHeard(settings, sound, nullptr, {u"小汽车"_s, u"摩托车"_s}), heard);
     }
 
     // A television that never stops for half a second makes one endless stretch of speech.

@@ -67,16 +67,25 @@ constexpr qint64 FrameSamples = AudioSource::SampleRate / 100;
 constexpr qint64 ModelFrameSamples = 4 * FrameSamples;
 // How far back a keyword just found lies: it is found within half a second of its end.
 constexpr qint64 WordFrames = 100;
+// Where the spotter's token times are known they place the word itself. Its first token comes
+// 130-170 ms after the voice detector hears the word begin (145 of 149 clean words said alone).
+constexpr qint64 WordOnsetFrames = 20;
+constexpr qint64 LongestWordFrames = 300;
 // The talk before a word that tells whether the word stands out from it.
 constexpr qint64 TalkBeforeFrames = 200;
 constexpr int MinTalkFrames = 50;
 
-// Where the spotter placed the keyword's last sound, in seconds on its own clock.
-std::optional<float> lastSoundSeconds(const SherpaOnnxKeywordResult &result)
+// Where the spotter placed the keyword's first and last sounds, in seconds on its own clock.
+struct SoundTimes
+{
+    float first = 0;
+    float last = 0;
+};
+std::optional<SoundTimes> soundTimes(const SherpaOnnxKeywordResult &result)
 {
     if (result.count <= 0 || !result.timestamps)
         return std::nullopt;
-    return result.timestamps[result.count - 1];
+    return SoundTimes{result.timestamps[0], result.timestamps[result.count - 1]};
 }
 
 // How long the keyword itself was said, as the spotter's token times place it: from the
@@ -623,7 +632,8 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         const SherpaOnnxKeywordResult *r = api.getKeywordResult(spotter, m_stream);
         const QString tag = r && r->keyword ? QString::fromUtf8(r->keyword) : QString();
         const int wordMs = r ? keywordMs(*r) : 0;
-        const std::optional<float> lastSound = r ? lastSoundSeconds(*r) : std::nullopt;
+        const std::optional<SoundTimes> times = r ? soundTimes(*r) : std::nullopt;
+        const std::optional<float> lastSound = times ? std::optional<float>(times->last) : std::nullopt;
         if (r)
             api.destroyKeywordResult(r);
         if (tag.isEmpty())
@@ -638,7 +648,9 @@ void KeywordDecoder::decodeReadyLocked(const SherpaOnnxApi &api, const SherpaOnn
         // talk is a television's or a grown-up's sentence. Its stretch of speech ends as one
         // that held no word.
         // Over a television's steady talk, only talk about as loud as the child's word counts.
-        const qint64 wordFrom = m_voice.frames() - WordFrames;
+        // The word is measured from its own start: counted from a second before the report,
+        // the first syllables of a long word were taken for the talk before it.
+        const qint64 wordFrom = times ? wordStartFrame(times->first, times->last) : m_voice.frames() - WordFrames;
         const std::optional<double> talkFloor = talkFloorFor(wordFrom, m_voice.speechLevelSince(wordFrom));
         const int turnMs = talkFloor ? m_voice.loudSpeechMsSoFar(*talkFloor) : m_voice.speechMsSoFar();
         const QString asLoud = talkFloor ? u" as loud as the word"_s : QString();
@@ -789,6 +801,11 @@ qint64 KeywordDecoder::inputSampleOf(qint64 streamSample) const
 
 qint64 KeywordDecoder::streamSampleOfLastSound(float lastSoundSeconds) const
 {
+    return streamSampleOfSound(lastSoundSeconds, lastSoundSeconds);
+}
+
+qint64 KeywordDecoder::streamSampleOfSound(float soundSeconds, float lastSoundSeconds) const
+{
     // The spotter's token times count from where its search last started afresh, which is
     // not told: it starts over by itself after a second and a half without a sound. But it
     // reports a keyword in the chunk it has just decoded, as soon as the trailing blanks
@@ -802,7 +819,23 @@ qint64 KeywordDecoder::streamSampleOfLastSound(float lastSoundSeconds) const
     const qint64 startChunk = m_streamChunks - 1 - chunksSinceStart;
     if (startChunk < 0)
         return -1;
-    return startChunk * shift + lastFrame * ModelFrameSamples;
+    const qint64 soundFrame = std::llround(double(soundSeconds) * AudioSource::SampleRate / ModelFrameSamples);
+    return startChunk * shift + soundFrame * ModelFrameSamples;
+}
+
+qint64 KeywordDecoder::wordStartFrame(float firstSoundSeconds, float lastSoundSeconds) const
+{
+    const qint64 found = m_voice.frames();
+    const qint64 streamSample = streamSampleOfSound(firstSoundSeconds, lastSoundSeconds);
+    const qint64 fallback = found - WordFrames;
+    if (streamSample < 0)
+        return fallback;
+    const qint64 first = inputSampleOf(streamSample) / FrameSamples - WordOnsetFrames;
+    // A word of four syllables said slowly and found half a second after it: anything further
+    // off is not this word's time.
+    if (first < found - LongestWordFrames || first > found)
+        return fallback;
+    return first;
 }
 
 qint64 KeywordDecoder::talkCountedFrom(std::optional<float> lastSoundSeconds) const

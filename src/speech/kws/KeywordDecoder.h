@@ -272,6 +272,11 @@ private:
     qint64 inputSampleOf(qint64 streamSample) const;
     // Where on the stream the spotter heard a keyword's last sound (-1: not known).
     qint64 streamSampleOfLastSound(float lastSoundSeconds) const;
+    // ...and where it heard another of its sounds, on the same clock.
+    qint64 streamSampleOfSound(float soundSeconds, float lastSoundSeconds) const;
+    // The voice detector's frame where the keyword just found began (a second back, when the
+    // spotter's times do not place it).
+    qint64 wordStartFrame(float firstSoundSeconds, float lastSoundSeconds) const;
     // Where talk after a keyword starts to count: the loudest moment of its last syllable,
     // found from the spotter's time of its last token (where the spotter reported it, when
     // that time is not known).

@@ -214,7 +214,12 @@ struct SpotterSettings
     // into one long turn. In the benchmark: over a television 12 dB down 54 -> 65 words of 320,
     // 6 dB down 13 -> 17, over a babble 12 dB down 67 -> 74, with no false accept or wrong word
     // more. (Allowing a longer lead-in over a background instead, 2.4 s, heard a word or two
-    // fewer.)
+    // fewer.) The word is measured from its own start, as the spotter's times place it: measured
+    // from a second before the report, a long word's first syllables were the talk before it,
+    // and over a television 12 dB down 63 -> 73 words were heard, 6 dB down 17 -> 16, over a
+    // babble 12 dB down 73 -> 77, a child over a television 12 dB down 30 -> 38, with no false
+    // accept more and one wrong word fewer. (Ending the word a quarter second after its last
+    // token as well heard 6 words more, but with a wrong word or two at 0.05-0.15 s.)
     float foregroundDb = 6;
     TranscriptSettings transcript;
     // Every rule is on unless switched off by name (the benchmark's --without).
