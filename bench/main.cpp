@@ -453,7 +453,7 @@ int main(int argc, char **argv)
     const QCommandLineOption without(u"without"_s, u"Rules switched off, by name, comma-separated (%1)."_s.arg(
         [] { QStringList n; for (Rule r : allRules()) n << ruleName(r); return n.join(u", "_s); }()), u"rules"_s);
     const QCommandLineOption vadThreshold(u"vad-threshold"_s, u"Speech probability of the second way's detector."_s, u"p"_s);
-    const QCommandLineOption lowered(u"lowered"_s, u"The lowered voice: shift, tempo, syllables besides the word, quiet before (ms), lowest pitch (Hz); e.g. -600,1.2,2,1500,220 (0: not heard again)."_s, u"cents,..."_s);
+    const QCommandLineOption lowered(u"lowered"_s, u"The lowered voice: shifts tried in turn, tempo, syllables besides the word, quiet before (ms), lowest pitch (Hz); e.g. -600/-900/-300,1.2,2,1500,220 (0: not heard again)."_s, u"cents,..."_s);
     const QCommandLineOption endSilence(u"end-silence"_s, u"Quiet that ends the second way's stretch of speech."_s, u"ms"_s);
     const QCommandLineOption mostBefore(u"most-before"_s, u"Most syllables before a word in the second way."_s, u"n"_s);
     const QCommandLineOption mostAfter(u"most-after"_s, u"Most syllables after a word in the second way."_s, u"n"_s);
@@ -483,7 +483,11 @@ int main(int argc, char **argv)
     if (cli.isSet(vadThreshold)) s.transcript.vadThreshold = cli.value(vadThreshold).toFloat();
     if (cli.isSet(lowered)) {
         const QStringList parts = cli.value(lowered).split(u',');
-        s.transcript.loweredCents = parts.value(0).toDouble();
+        s.transcript.loweredCents.clear();
+        for (const QString &cents : parts.value(0).split(u'/', Qt::SkipEmptyParts)) {
+            if (cents.toDouble() != 0)
+                s.transcript.loweredCents << cents.toDouble();
+        }
         if (parts.size() > 1)
             s.transcript.loweredTempo = parts.value(1).toDouble();
         if (parts.size() > 2)

@@ -355,6 +355,37 @@ private Q_SLOTS:
         QCOMPARE(wordsHeard(without, sound), QStringList{});
     }
 
+    // A child's voice lies anywhere from a little to far above a grown-up's, and one shift does
+    // not bring every child near what the model learnt: the lowered voice tries its shifts in
+    // turn. These words are heard at a later shift, and not at the first alone, nor where the
+    // voice is under the pitch the further shifts are kept for.
+    void triesEachLoweringInTurn_data()
+    {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<double>("cents");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("a child's 植物") << u"zhi2 wu4"_s << u"f2"_s << 700.0 << u"植物"_s;
+        QTest::newRow("a higher child's 动物") << u"dong4 wu4"_s << u"f4"_s << 900.0 << u"动物"_s;
+    }
+    void triesEachLoweringInTurn()
+    {
+        QFETCH(QString, said);
+        QFETCH(QString, voice);
+        QFETCH(double, cents);
+        QFETCH(QString, heard);
+        QVERIFY(m_settings.transcript.loweredCents.size() > 1);
+        const QList<float> sound = testkit::silence(0.3) + shiftedVoice(spoken(said, 120, voice), cents, 0.9)
+            + testkit::silence(1.2);
+        QCOMPARE(wordsHeard(m_settings, sound), QStringList{heard});
+        SpotterSettings firstOnly = m_settings;
+        firstOnly.transcript.loweredCents = {m_settings.transcript.loweredCents.first()};
+        QCOMPARE(wordsHeard(firstOnly, sound), QStringList{});
+        SpotterSettings higherOnly = m_settings;
+        higherOnly.transcript.loweredFurtherFromHz = 1000;
+        QCOMPARE(wordsHeard(higherOnly, sound), QStringList{});
+    }
+
     // A short word in a stretch of speech that begins soon after other talk is taken only
     // where the second way heard its last vowel too: a television's next phrase ("气温" after
     // "这个周末", which the spotter takes for 企鹅) is kept out, a word said the same way after

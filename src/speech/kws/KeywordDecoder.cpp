@@ -446,7 +446,7 @@ void KeywordDecoder::considerSegment(const SegmentTranscriber::Segment &segment,
     if (m_lastTakenAt >= segment.start)
         return;
     std::optional<QString> tag = SegmentTranscriber::wordIn(segment, m_syllableWords, m_settings.transcript);
-    const bool heardLowered = !tag && m_settings.rules.on(Rule::LoweredVoice) && m_settings.transcript.loweredCents != 0;
+    const bool heardLowered = !tag && m_settings.rules.on(Rule::LoweredVoice) && !m_settings.transcript.loweredCents.isEmpty();
     if (heardLowered)
         tag = loweredVoiceWord(segment);
     // A tag shared by homophones names no single phrase.
@@ -471,38 +471,19 @@ std::optional<QString> KeywordDecoder::loweredVoiceWord(const SegmentTranscriber
     // A child's turn after quiet (a television's next phrase comes sooner), in a child's
     // high voice (a grown-up's the spotter has heard as it is).
     if (segment.sound.isEmpty()
-        || (!segment.first && segment.quietBefore * 1000 / AudioSource::SampleRate < t.loweredQuietBeforeMs)
-        || (t.loweredFromHz > 0 && voicePitchHz(segment.sound) < t.loweredFromHz))
+        || (!segment.first && segment.quietBefore * 1000 / AudioSource::SampleRate < t.loweredQuietBeforeMs))
         return std::nullopt;
-    const QList<float> lowered = shiftedVoice(segment.sound, t.loweredCents, t.loweredTempo);
-    if (lowered.isEmpty())
+    const double pitchHz = t.loweredFromHz > 0 || t.loweredFurtherFromHz > 0 ? voicePitchHz(segment.sound) : 0;
+    if (t.loweredFromHz > 0 && pitchHz < t.loweredFromHz)
         return std::nullopt;
-    const SherpaOnnxApi &api = m_model->api();
-    const QByteArray text = m_keywords.text();
-    QMutexLocker lock(&m_model->decodeLock());
-    const SherpaOnnxOnlineStream *stream = nullptr;
     std::optional<QString> found;
-    try {
-        stream = api.createKeywordStreamWithKeywords(m_model->spotter(), text.constData());
-        if (!stream)
-            return std::nullopt;
-        const std::vector<float> tail(AudioSource::SampleRate * 6 / 10, 0.0f);
-        api.acceptWaveform(stream, AudioSource::SampleRate, lowered.constData(), int32_t(lowered.size()));
-        api.acceptWaveform(stream, AudioSource::SampleRate, tail.data(), int32_t(tail.size()));
-        while (api.isKeywordStreamReady(m_model->spotter(), stream)) {
-            api.decodeKeywordStream(m_model->spotter(), stream);
-            const SherpaOnnxKeywordResult *r = api.getKeywordResult(m_model->spotter(), stream);
-            const QString tag = r && r->keyword ? QString::fromUtf8(r->keyword) : QString();
-            if (r)
-                api.destroyKeywordResult(r);
-            if (!tag.isEmpty() && tag != u"-")
-                found = tag; // the last one: a child's word ends its turn
-        }
-    } catch (...) {
-        found.reset();
+    for (qsizetype i = 0; i < t.loweredCents.size() && !found; ++i) {
+        // The further shifts only for a voice higher still, clearly a child's.
+        if (i > 0 && t.loweredFurtherFromHz > 0 && pitchHz < t.loweredFurtherFromHz)
+            break;
+        if (t.loweredCents[i] != 0)
+            found = spottedIn(shiftedVoice(segment.sound, t.loweredCents[i], t.loweredTempo));
     }
-    if (stream)
-        api.destroyOnlineStream(stream);
     if (!found)
         return std::nullopt;
     // A child's turn: the word and little else, as the second way wrote the stretch out, and
@@ -521,6 +502,39 @@ std::optional<QString> KeywordDecoder::loweredVoiceWord(const SegmentTranscriber
                  t.loweredMostBesides));
         return std::nullopt;
     }
+    return found;
+}
+
+std::optional<QString> KeywordDecoder::spottedIn(const QList<float> &sound)
+{
+    if (sound.isEmpty())
+        return std::nullopt;
+    const SherpaOnnxApi &api = m_model->api();
+    const QByteArray text = m_keywords.text();
+    QMutexLocker lock(&m_model->decodeLock());
+    const SherpaOnnxOnlineStream *stream = nullptr;
+    std::optional<QString> found;
+    try {
+        stream = api.createKeywordStreamWithKeywords(m_model->spotter(), text.constData());
+        if (!stream)
+            return std::nullopt;
+        const std::vector<float> tail(AudioSource::SampleRate * 6 / 10, 0.0f);
+        api.acceptWaveform(stream, AudioSource::SampleRate, sound.constData(), int32_t(sound.size()));
+        api.acceptWaveform(stream, AudioSource::SampleRate, tail.data(), int32_t(tail.size()));
+        while (api.isKeywordStreamReady(m_model->spotter(), stream)) {
+            api.decodeKeywordStream(m_model->spotter(), stream);
+            const SherpaOnnxKeywordResult *r = api.getKeywordResult(m_model->spotter(), stream);
+            const QString tag = r && r->keyword ? QString::fromUtf8(r->keyword) : QString();
+            if (r)
+                api.destroyKeywordResult(r);
+            if (!tag.isEmpty() && tag != u"-")
+                found = tag; // the last one: a child's word ends its turn
+        }
+    } catch (...) {
+        found.reset();
+    }
+    if (stream)
+        api.destroyOnlineStream(stream);
     return found;
 }
 

@@ -301,6 +301,8 @@ private:
     // The keyword the spotter hears in the stretch's sound made lower and quicker, as a
     // grown-up would say it (a child's high voice is far from what the model learnt).
     std::optional<QString> loweredVoiceWord(const SegmentTranscriber::Segment &segment);
+    // The last keyword a fresh spotter stream finds in that sound.
+    std::optional<QString> spottedIn(const QList<float> &sound);
     void takeEvent(const Event &event, QList<Event> &events);
     void afterSound(const VoiceActivity::Findings &found, const QList<SegmentTranscriber::Segment> &segments,
                     QList<Event> &events);

@@ -64,8 +64,18 @@ struct TranscriptSettings
     //   phrase), or the first stretch since listening began;
     // - at most two syllables besides the word in the second way's transcript ("我要，老虎";
     //   at four, "你最近忙不忙" came in as 帮助), and no longer than the word said slowly.
+    // Children's voices lie from a little to far above a grown-up's, and one shift does not
+    // bring every child near what the model learnt: where 6 semitones lower hears no word, 9
+    // and then 3 are tried, and the first shift that hears a word decides. The further shifts
+    // are only for a voice of 250 Hz and up, above nearly every woman's: for the voices of
+    // 225-230 Hz in the benchmark's short phrases they took 西瓜 out of "洗完" and "洗碗了"
+    // and 帮助 out of "戴着红色的" (plants 0 -> 2 false accepts an hour at -12 dB). With the
+    // limit: child-pitch 159 -> 170, words said alone 140 -> 155, espeak's own child voice 44
+    // -> 50 of 80, with no false accept, wrong word or short non-command word more (from 235
+    // Hz they heard 2-7 words more). 12 semitones as well let a wrong word in.
     int keptSoundMs = 3000;
-    double loweredCents = -600;
+    QList<double> loweredCents{-600, -900, -300}; // tried in turn
+    double loweredFurtherFromHz = 250;
     double loweredTempo = 1.2;
     int loweredMostBesides = 2;
     int loweredQuietBeforeMs = 1500; // the first stretch since listening began needs none
