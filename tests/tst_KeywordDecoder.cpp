@@ -365,8 +365,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("voice");
         QTest::addColumn<double>("cents");
         QTest::addColumn<QString>("heard");
-        QTest::newRow("a child's 植物") << u"zhi2 wu4"_s << u"f2"_s << 700.0 << u"植物"_s;
-        QTest::newRow("a higher child's 动物") << u"dong4 wu4"_s << u"f4"_s << 900.0 << u"动物"_s;
+        QTest::newRow("a child's 动物") << u"dong4 wu4"_s << u"f2"_s << 800.0 << u"动物"_s;
+        QTest::newRow("a child's 植物") << u"zhi2 wu4"_s << u"f4"_s << 800.0 << u"植物"_s;
     }
     void triesEachLoweringInTurn()
     {
@@ -384,6 +384,47 @@ private Q_SLOTS:
         SpotterSettings higherOnly = m_settings;
         higherOnly.transcript.loweredFurtherFromHz = 1000;
         QCOMPARE(wordsHeard(higherOnly, sound), QStringList{});
+    }
+
+    // A word heard at a further shift counts only where a shift beside it hears it too, and
+    // where the second way heard its last vowel: a child's 黑熊 said alone is heard nine
+    // semitones lower as 退出, and at no shift beside it; espeak's child voice says 坦克, the
+    // second way writes "ta ke", and the spotter hears 帮助 in it lowered.
+    void aLookAlikeAtOneShiftIsNotTaken_data()
+    {
+        QTest::addColumn<QString>("recording");
+        QTest::addColumn<QStringList>("words"); // the scene's, besides the menu's
+        QTest::addColumn<QString>("lookAlike");
+        QTest::addColumn<QString>("limit"); // which limit keeps it out
+        // The scenes' words, as the game listens for them there.
+        const QStringList animals{u"狮子"_s, u"豹子"_s, u"黑熊"_s, u"长颈鹿"_s, u"蜗牛"_s, u"猴子"_s, u"老鹰"_s,
+                                  u"海龟"_s, u"鸭子"_s, u"骆驼"_s, u"熊猫"_s, u"松鼠"_s, u"猫头鹰"_s, u"斑马"_s,
+                                  u"鲸鱼"_s, u"鹦鹉"_s, u"梅花鹿"_s, u"海豚"_s, u"蜜蜂"_s, u"蝴蝶"_s, u"鸵鸟"_s,
+                                  u"鲨鱼"_s, u"蚂蚁"_s, u"企鹅"_s};
+        const QStringList objects{u"轮船"_s, u"坦克"_s, u"直升飞机"_s, u"小汽车"_s, u"小木船"_s, u"石拱桥"_s,
+                                  u"长城"_s, u"战斗机"_s, u"摩托车"_s, u"手枪"_s, u"窗户"_s, u"木门"_s,
+                                  u"蜡烛"_s, u"肉包子"_s, u"风车"_s, u"航空母舰"_s, u"火箭"_s, u"雨伞"_s,
+                                  u"照相机"_s, u"热气球"_s};
+        QTest::newRow("a child's 黑熊, heard at one shift alone")
+            << u"child-hei1xiong2-f2.wav"_s << animals << u"退出"_s << u"neighbours"_s;
+        QTest::newRow("a child's 坦克, heard otherwise by the second way")
+            << u"espeak-child-tan3ke4.wav"_s << objects << u"帮助"_s << u"transcript"_s;
+    }
+    void aLookAlikeAtOneShiftIsNotTaken()
+    {
+        QFETCH(QString, recording);
+        QFETCH(QStringList, words);
+        QFETCH(QString, lookAlike);
+        QFETCH(QString, limit);
+        const Result<QList<float>> recorded = wav::read(QStringLiteral(TEST_DATA_DIR "/speech/") + recording);
+        QVERIFY2(recorded, qPrintable(recorded.problem()));
+        const QList<float> sound = *recorded + testkit::silence(1.2);
+        QVERIFY(!wordsHeard(m_settings, sound, nullptr, words).contains(lookAlike));
+        if (limit == u"neighbours"_s) {
+            SpotterSettings unconfirmed = m_settings;
+            unconfirmed.transcript.loweredConfirmCents = 0;
+            QCOMPARE(wordsHeard(unconfirmed, sound, nullptr, words), QStringList{lookAlike});
+        }
     }
 
     // A short word in a stretch of speech that begins soon after other talk is taken only

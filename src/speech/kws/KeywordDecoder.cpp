@@ -481,8 +481,27 @@ std::optional<QString> KeywordDecoder::loweredVoiceWord(const SegmentTranscriber
         // The further shifts only for a voice higher still, clearly a child's.
         if (i > 0 && t.loweredFurtherFromHz > 0 && pitchHz < t.loweredFurtherFromHz)
             break;
-        if (t.loweredCents[i] != 0)
-            found = spottedIn(shiftedVoice(segment.sound, t.loweredCents[i], t.loweredTempo));
+        const double cents = t.loweredCents[i];
+        if (cents != 0)
+            found = spottedIn(shiftedVoice(segment.sound, cents, t.loweredTempo));
+        // A child's word is heard over a range of shifts, a look-alike often at one alone.
+        const double step = t.loweredConfirmCents;
+        if (found && i > 0 && step > 0 && spottedIn(shiftedVoice(segment.sound, cents - step, t.loweredTempo)) != found
+            && spottedIn(shiftedVoice(segment.sound, cents + step, t.loweredTempo)) != found) {
+            qCDebug(lcSpeech).noquote() << u"%1 heard %2 semitones lower, but not %3 semitones either side of it"_s.arg(
+                wordOf(*found), QString::number(-cents / 100), QString::number(step / 100));
+            found.reset();
+        }
+        // ...and where the second way wrote the stretch out, it heard the word's last vowel too
+        // (a child's 坦克, written "ta ke", was heard lowered as 帮助).
+        if (found && i > 0 && !segment.syllables.isEmpty()) {
+            const QStringList syllables = syllablesFor(*found);
+            if (!syllables.isEmpty() && !endsAlike(syllables.back(), segment.syllables)) {
+                qCDebug(lcSpeech).noquote() << u"%1 heard %2 semitones lower, where the second way wrote \"%3\""_s.arg(
+                    wordOf(*found), QString::number(-cents / 100), segment.syllables.join(u' '));
+                found.reset();
+            }
+        }
     }
     if (!found)
         return std::nullopt;

@@ -69,13 +69,22 @@ struct TranscriptSettings
     // and then 3 are tried, and the first shift that hears a word decides. The further shifts
     // are only for a voice of 250 Hz and up, above nearly every woman's: for the voices of
     // 225-230 Hz in the benchmark's short phrases they took 西瓜 out of "洗完" and "洗碗了"
-    // and 帮助 out of "戴着红色的" (plants 0 -> 2 false accepts an hour at -12 dB). With the
-    // limit: child-pitch 159 -> 170, words said alone 140 -> 155, espeak's own child voice 44
-    // -> 50 of 80, with no false accept, wrong word or short non-command word more (from 235
-    // Hz they heard 2-7 words more). 12 semitones as well let a wrong word in.
+    // and 帮助 out of "戴着红色的" (plants 0 -> 2 false accepts an hour at -12 dB). A word
+    // they hear counts only where a shift two semitones higher or lower hears it too (a
+    // child's 黑熊 said alone was heard 9 semitones lower as 退出, and at no shift beside it;
+    // one semitone either side kept it), and where the second way wrote the stretch out, its
+    // last vowel is among the last two it wrote, as for rule "agreement" (espeak's child voice
+    // said 坦克, written "ta ke", and it was heard as 帮助). With these limits: child-pitch 159
+    // -> 165, words said alone 140 -> 147, espeak's own child voice 44 -> 48 of 80; the
+    // child's lone clips and espeak's child voice through `recognize` with every command set
+    // 124 -> 129 of 360; no false accept, wrong word or short non-command word more. (Without
+    // the last two limits 170, 155 and 50, and 134 with two wrong words; needing both
+    // neighbouring shifts instead of the transcript, 163, 146, 45 and 128. 12 semitones lower
+    // as well let another wrong word in.)
     int keptSoundMs = 3000;
     QList<double> loweredCents{-600, -900, -300}; // tried in turn
     double loweredFurtherFromHz = 250;
+    double loweredConfirmCents = 200;
     double loweredTempo = 1.2;
     int loweredMostBesides = 2;
     int loweredQuietBeforeMs = 1500; // the first stretch since listening began needs none
