@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Miraduoka developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "speech/CommandGrammar.h"
 #include "speech/Loudness.h"
 #include "speech/SpeechError.h"
 #include "speech/kws/KeywordDecoder.h"
@@ -393,34 +394,32 @@ private Q_SLOTS:
     void aLookAlikeAtOneShiftIsNotTaken_data()
     {
         QTest::addColumn<QString>("recording");
-        QTest::addColumn<QStringList>("words"); // the scene's, besides the menu's
+        QTest::addColumn<QString>("scene"); // the command set the game listens with there
         QTest::addColumn<QString>("lookAlike");
-        QTest::addColumn<QString>("limit"); // which limit keeps it out
-        // The scenes' words, as the game listens for them there.
-        const QStringList animals{u"狮子"_s, u"豹子"_s, u"黑熊"_s, u"长颈鹿"_s, u"蜗牛"_s, u"猴子"_s, u"老鹰"_s,
-                                  u"海龟"_s, u"鸭子"_s, u"骆驼"_s, u"熊猫"_s, u"松鼠"_s, u"猫头鹰"_s, u"斑马"_s,
-                                  u"鲸鱼"_s, u"鹦鹉"_s, u"梅花鹿"_s, u"海豚"_s, u"蜜蜂"_s, u"蝴蝶"_s, u"鸵鸟"_s,
-                                  u"鲨鱼"_s, u"蚂蚁"_s, u"企鹅"_s};
-        const QStringList objects{u"轮船"_s, u"坦克"_s, u"直升飞机"_s, u"小汽车"_s, u"小木船"_s, u"石拱桥"_s,
-                                  u"长城"_s, u"战斗机"_s, u"摩托车"_s, u"手枪"_s, u"窗户"_s, u"木门"_s,
-                                  u"蜡烛"_s, u"肉包子"_s, u"风车"_s, u"航空母舰"_s, u"火箭"_s, u"雨伞"_s,
-                                  u"照相机"_s, u"热气球"_s};
+        QTest::addColumn<bool>("byNeighbours"); // kept out by the shifts beside it (else by the transcript)
         QTest::newRow("a child's 黑熊, heard at one shift alone")
-            << u"child-hei1xiong2-f2.wav"_s << animals << u"退出"_s << u"neighbours"_s;
+            << u"child-hei1xiong2-f2.wav"_s << u"2_animals.xml"_s << u"退出"_s << true;
         QTest::newRow("a child's 坦克, heard otherwise by the second way")
-            << u"espeak-child-tan3ke4.wav"_s << objects << u"帮助"_s << u"transcript"_s;
+            << u"espeak-child-tan3ke4.wav"_s << u"4_objects.xml"_s << u"帮助"_s << false;
     }
     void aLookAlikeAtOneShiftIsNotTaken()
     {
         QFETCH(QString, recording);
-        QFETCH(QStringList, words);
+        QFETCH(QString, scene);
         QFETCH(QString, lookAlike);
-        QFETCH(QString, limit);
+        QFETCH(bool, byNeighbours);
+        QStringList words;
+        const CommandGrammar grammar = CommandGrammar::load(QStringLiteral(PROGRAM_DIR "/") + scene);
+        for (const CommandRule &rule : grammar.rules()) {
+            for (const PhraseEntry &phrase : rule.phrases)
+                words << phrase.text;
+        }
+        QVERIFY(words.contains(lookAlike));
         const Result<QList<float>> recorded = wav::read(QStringLiteral(TEST_DATA_DIR "/speech/") + recording);
         QVERIFY2(recorded, qPrintable(recorded.problem()));
         const QList<float> sound = *recorded + testkit::silence(1.2);
         QVERIFY(!wordsHeard(m_settings, sound, nullptr, words).contains(lookAlike));
-        if (limit == u"neighbours"_s) {
+        if (byNeighbours) {
             SpotterSettings unconfirmed = m_settings;
             unconfirmed.transcript.loweredConfirmCents = 0;
             QCOMPARE(wordsHeard(unconfirmed, sound, nullptr, words), QStringList{lookAlike});

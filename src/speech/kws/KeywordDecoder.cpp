@@ -481,27 +481,9 @@ std::optional<QString> KeywordDecoder::loweredVoiceWord(const SegmentTranscriber
         // The further shifts only for a voice higher still, clearly a child's.
         if (i > 0 && t.loweredFurtherFromHz > 0 && pitchHz < t.loweredFurtherFromHz)
             break;
-        const double cents = t.loweredCents[i];
-        if (cents != 0)
-            found = spottedIn(shiftedVoice(segment.sound, cents, t.loweredTempo));
-        // A child's word is heard over a range of shifts, a look-alike often at one alone.
-        const double step = t.loweredConfirmCents;
-        if (found && i > 0 && step > 0 && spottedIn(shiftedVoice(segment.sound, cents - step, t.loweredTempo)) != found
-            && spottedIn(shiftedVoice(segment.sound, cents + step, t.loweredTempo)) != found) {
-            qCDebug(lcSpeech).noquote() << u"%1 heard %2 semitones lower, but not %3 semitones either side of it"_s.arg(
-                wordOf(*found), QString::number(-cents / 100), QString::number(step / 100));
+        found = spottedIn(shiftedVoice(segment.sound, t.loweredCents[i], t.loweredTempo));
+        if (found && i > 0 && !holdsAtFurtherShift(*found, segment, t.loweredCents[i]))
             found.reset();
-        }
-        // ...and where the second way wrote the stretch out, it heard the word's last vowel too
-        // (a child's 坦克, written "ta ke", was heard lowered as 帮助).
-        if (found && i > 0 && !segment.syllables.isEmpty()) {
-            const QStringList syllables = syllablesFor(*found);
-            if (!syllables.isEmpty() && !endsAlike(syllables.back(), segment.syllables)) {
-                qCDebug(lcSpeech).noquote() << u"%1 heard %2 semitones lower, where the second way wrote \"%3\""_s.arg(
-                    wordOf(*found), QString::number(-cents / 100), segment.syllables.join(u' '));
-                found.reset();
-            }
-        }
     }
     if (!found)
         return std::nullopt;
@@ -522,6 +504,30 @@ std::optional<QString> KeywordDecoder::loweredVoiceWord(const SegmentTranscriber
         return std::nullopt;
     }
     return found;
+}
+
+bool KeywordDecoder::holdsAtFurtherShift(const QString &tag, const SegmentTranscriber::Segment &segment, double cents)
+{
+    const TranscriptSettings &t = m_settings.transcript;
+    const double step = t.loweredConfirmCents;
+    // A child's word is heard over a range of shifts, a look-alike often at one alone.
+    if (step > 0 && spottedIn(shiftedVoice(segment.sound, cents - step, t.loweredTempo)) != tag
+        && spottedIn(shiftedVoice(segment.sound, cents + step, t.loweredTempo)) != tag) {
+        if (!m_silentDrops)
+            qCDebug(lcSpeech).noquote() << u"%1 heard %2 semitones lower, but not %3 semitones either side of it"_s.arg(
+                wordOf(tag), QString::number(-cents / 100), QString::number(step / 100));
+        return false;
+    }
+    // ...and where the second way wrote the stretch out, it heard the word's last vowel too
+    // (a child's 坦克, written "ta ke", was heard lowered as 帮助).
+    const QStringList syllables = syllablesFor(tag);
+    if (!segment.syllables.isEmpty() && !syllables.isEmpty() && !endsAlike(syllables.back(), segment.syllables)) {
+        if (!m_silentDrops)
+            qCDebug(lcSpeech).noquote() << u"%1 heard %2 semitones lower, where the second way wrote \"%3\""_s.arg(
+                wordOf(tag), QString::number(-cents / 100), segment.syllables.join(u' '));
+        return false;
+    }
+    return true;
 }
 
 std::optional<QString> KeywordDecoder::spottedIn(const QList<float> &sound)

@@ -301,6 +301,9 @@ private:
     // The keyword the spotter hears in the stretch's sound made lower and quicker, as a
     // grown-up would say it (a child's high voice is far from what the model learnt).
     std::optional<QString> loweredVoiceWord(const SegmentTranscriber::Segment &segment);
+    // Whether a word heard at a shift past the first is heard at a shift beside it too, and
+    // agrees with what the second way wrote of the stretch.
+    bool holdsAtFurtherShift(const QString &tag, const SegmentTranscriber::Segment &segment, double cents);
     // The last keyword a fresh spotter stream finds in that sound.
     std::optional<QString> spottedIn(const QList<float> &sound);
     void takeEvent(const Event &event, QList<Event> &events);
